@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
+# with a private JACK server for the tests that exchange real MIDI.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+scripts/deps.sh
+
+build=${SONVIRELLE_TEST_BUILD:-build-test}
+# clang, so that the libFuzzer targets build in the same tree and run briefly as tests.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DSONVIRELLE_SANITIZE=ON -DSONVIRELLE_FUZZ=ON
+cmake --build "$build" -j"$(nproc)"
+
+scripts/check-format.sh
+
+# Everything the tests write goes to a scratch folder: settings, JACK's files.
+scratch=$(mktemp -d /tmp/sonvirelle-test.XXXXXX)
+jack_pid=
+cleanup() {
+    [[ -n "$jack_pid" ]] && kill "$jack_pid" 2>/dev/null && wait "$jack_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+export XDG_CONFIG_HOME=$scratch/config
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export JACK_DEFAULT_SERVER=sonvirelle-test-$$
+export JACK_NO_AUDIO_RESERVATION=1
+
+jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
+jack_pid=$!
+if ! jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null; then
+    echo "The JACK server did not start; see its log:" >&2
+    cat "$scratch/jackd.log" >&2
+    exit 1
+fi
+
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"

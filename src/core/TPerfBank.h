@@ -1,0 +1,150 @@
+#pragma once
+
+// The core: the instrument's data and protocol, in plain C++ with no user interface and no MIDI
+// system. It owns the performance record and the bank of 128 records, the parameter catalogue,
+// the SysEx frames, the bulk exchange, the files, the system setup and the voice catalogue. It
+// meets the outside world only through MidiLink (a port to send to) and BankPrompts (a user to
+// ask), so the editor, the command-line tool, the fuzzers and the tests all run the same code.
+
+#include "BankPrompts.h"
+#include "BankWorkspace.h"
+#include "MidiLink.h"
+#include "ParameterCatalogue.h"
+#include "PerformanceRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sonvirelle {
+
+// One bank of 128 performance records. Every parameter read and write goes through it; a write
+// is stored and, in the same call, sent to the instrument's edit buffer as a parameter change.
+class TPerfBank {
+public:
+    using StatusEvent =
+        std::function<void(TPerfBank& sender, const std::string& line1, const std::string& line2)>;
+    using ReceiveDoneEvent = std::function<void(TPerfBank& sender)>;
+
+    // Every slot starts as InitPerf; ActivePerf is cleared. Port and prompts may be absent.
+    TPerfBank(MidiLink* port, BankWorkspace& workspace, BankPrompts* prompts = nullptr);
+
+    std::string ReceiveName;
+    StatusEvent OnStatus;
+    ReceiveDoneEvent OnReceiveDone;
+    bool ShowProgress = true;
+    MidiLink* Port = nullptr;
+    BankPrompts* Prompts = nullptr;
+    bool SendEnabled = true;
+
+    // Receive state of a seven-block transfer.
+    bool Receiving = false;
+    int BlocksReceived = 0;
+    int ExpectedBytes = 0;
+    std::uint8_t BlockType = 0;
+    bool FromUserBank = false;
+    int UserBank = 1;
+    int SourcePerf = 0;
+    int DestPerf = 0;
+
+    PerformanceRecord& ActivePerf() { return Workspace.ActivePerf; }
+    SysExBufferArray& SysExBuffer() { return Workspace.SysExBuffer; }
+
+    // Slot store. Invalid slot indexes are ignored silently.
+    bool ValidIndex(int perf, bool load);
+    static constexpr int LayerOffset(int layer) { return sonvirelle::LayerOffset(layer); }
+    void LoadActive(int perf);
+    void StoreActive(int perf);
+    void CopyOut(int perf, PerformanceRecord& dest) const;
+    void CopyIn(int perf, const PerformanceRecord& source);
+    void InitPerformance(int perf, bool clear);
+    void InitLayer(int perf, int layer);
+    void CopyPerformance(int source, int dest);
+    void GetLayerData(int perf, int layer, LayerBlock& dest);
+    void SetLayerData(const LayerBlock& source, int perf, int layer);
+
+    std::string GetPerfName(int perf);
+    void SetPerfName(int perf, std::string_view text);
+
+    // The two generic accessors every named Get<Name>/Set<Name> below forwards to. Index is the
+    // layer for layer parameters, the slot or knob number for indexed ones, ignored otherwise.
+    int GetParam(Param param, int perf, int index = 0);
+    void SetParam(Param param, int perf, int index, bool allLayers, int value);
+
+#define SONVIRELLE_COMMON_ACCESSORS(Name, ...)                                                     \
+    int Get##Name(int perf) {                                                                      \
+        return GetParam(Param::Name, perf);                                                        \
+    }                                                                                              \
+    void Set##Name(int perf, int value) {                                                          \
+        SetParam(Param::Name, perf, 0, false, value);                                              \
+    }
+#define SONVIRELLE_INDEXED_ACCESSORS(Name, ...)                                                    \
+    int Get##Name(int perf, int index) {                                                           \
+        return GetParam(Param::Name, perf, index);                                                 \
+    }                                                                                              \
+    void Set##Name(int perf, int index, int value) {                                               \
+        SetParam(Param::Name, perf, index, false, value);                                          \
+    }
+#define SONVIRELLE_SCENE_ACCESSORS(Name, ...)                                                      \
+    int Get##Name(int perf, int scene, int knob) {                                                 \
+        return GetParam(Param::Name, perf, SceneKnobIndex(scene, knob));                           \
+    }                                                                                              \
+    void Set##Name(int perf, int scene, int knob, int value) {                                     \
+        SetParam(Param::Name, perf, SceneKnobIndex(scene, knob), false, value);                    \
+    }
+#define SONVIRELLE_ALL_LAYERS_ACCESSORS(Name, ...)                                                 \
+    int Get##Name(int perf, int layer) {                                                           \
+        return GetParam(Param::Name, perf, layer);                                                 \
+    }                                                                                              \
+    void Set##Name(int perf, int layer, bool allLayers, int value) {                               \
+        SetParam(Param::Name, perf, layer, allLayers, value);                                      \
+    }
+#define SONVIRELLE_SINGLE_LAYER_ACCESSORS(Name, ...)                                               \
+    int Get##Name(int perf, int layer) {                                                           \
+        return GetParam(Param::Name, perf, layer);                                                 \
+    }                                                                                              \
+    void Set##Name(int perf, int layer, int value) {                                               \
+        SetParam(Param::Name, perf, layer, false, value);                                          \
+    }
+
+    SONVIRELLE_COMMON_PARAMETERS(SONVIRELLE_COMMON_ACCESSORS)
+    SONVIRELLE_INDEXED_PARAMETERS(SONVIRELLE_INDEXED_ACCESSORS)
+    SONVIRELLE_SCENE_PARAMETERS(SONVIRELLE_SCENE_ACCESSORS)
+    SONVIRELLE_ALL_LAYERS_PARAMETERS(SONVIRELLE_ALL_LAYERS_ACCESSORS)
+    SONVIRELLE_SINGLE_LAYER_PARAMETERS(SONVIRELLE_SINGLE_LAYER_ACCESSORS)
+
+#undef SONVIRELLE_COMMON_ACCESSORS
+#undef SONVIRELLE_INDEXED_ACCESSORS
+#undef SONVIRELLE_SCENE_ACCESSORS
+#undef SONVIRELLE_ALL_LAYERS_ACCESSORS
+#undef SONVIRELLE_SINGLE_LAYER_ACCESSORS
+
+    // Scene 1..2 and knob 1..8 as one index 1..16; 0 (invalid) for anything else.
+    static constexpr int SceneKnobIndex(int scene, int knob) {
+        return (scene >= 1 && scene <= 2 && knob >= 1 && knob <= 8) ? 8 * (scene - 1) + knob : 0;
+    }
+
+    // Frames, built in SysExBuffer. Parameter changes and the name dump respect SendEnabled;
+    // bulk dumps and requests do not.
+    void SendParamChange(std::uint8_t addrHigh, std::uint8_t addrMid, std::uint8_t addrLow,
+                         int count, std::uint8_t data1, std::uint8_t data2 = 0);
+    std::uint8_t Checksum(int count);
+    int BuildBulkDump(int target, int block, bool send, int perfNo, int userBank);
+    void RequestBlock(bool fromUserBank, int block, int perfNo, int userBank);
+
+private:
+    bool CanSendChanges() const {
+        return Port != nullptr && SendEnabled;
+    }
+    void SendFrame(std::size_t length);
+    void WriteValue(const ParameterDescriptor& row, int index, int value);
+    int ReadValue(const ParameterDescriptor& row, int index) const;
+
+    BankWorkspace& Workspace;
+    std::unique_ptr<std::array<PerformanceRecord, BankSize>> Performances;
+};
+
+} // namespace sonvirelle
