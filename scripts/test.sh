@@ -34,7 +34,7 @@ export JACK_NO_AUDIO_RESERVATION=1
 
 jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
 jack_pid=$!
-if ! jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null; then
+if ! jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null 2>&1; then
     echo "The JACK server did not start; see its log:" >&2
     cat "$scratch/jackd.log" >&2
     exit 1
