@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -135,6 +136,23 @@ public:
     int BuildBulkDump(int target, int block, bool send, int perfNo, int userBank);
     void RequestBlock(bool fromUserBank, int block, int perfNo, int userBank);
 
+    // Bulk exchange: a performance travels as seven bulk dumps. Target 0 is the edit buffer,
+    // Target 1 performance perfNo of user bank userBank.
+    void SendPerformance(int perf, int userBank, int target, int perfNo);
+    void StartReceive(int perf, int userBank, bool fromUserBank, int sourcePerf);
+    // One incoming SysEx of length bytes; always gives the port's input buffer back.
+    void HandleSysEx(int length);
+
+    // Files. Each operation reports its own errors through Prompts and returns false; a failed
+    // load leaves every slot as it was, a failed save leaves the old file as it was.
+    static std::string ForceExtension(const std::string& fileName, std::string_view ext);
+    bool LoadBankFile(const std::string& fileName);
+    // A bank file, or with asMidiFile a Standard MIDI File addressed to user bank 1 or 2.
+    bool SaveBankFile(const std::string& fileName, bool asMidiFile, int userBank);
+    bool LoadPerformanceFile(int perf, const std::string& fileName);
+    // Kind 0: performance file (SPF); kind 2: SysEx file (SYX).
+    bool SavePerformanceFile(int perf, const std::string& fileName, int kind);
+
 private:
     bool CanSendChanges() const {
         return Port != nullptr && SendEnabled;
@@ -142,6 +160,13 @@ private:
     void SendFrame(std::size_t length);
     void WriteValue(const ParameterDescriptor& row, int index, int value);
     int ReadValue(const ParameterDescriptor& row, int index) const;
+
+    void Status(const std::string& line1, const std::string& line2);
+    std::string ReceiveLine1() const;
+    void ShowBankError(const std::string& text);
+    bool MayWrite(const std::string& fileName);
+    bool WriteFile(const std::string& fileName, std::span<const std::uint8_t> bytes);
+    std::size_t WrapForMidiFile(std::size_t length);
 
     BankWorkspace& Workspace;
     std::unique_ptr<std::array<PerformanceRecord, BankSize>> Performances;
