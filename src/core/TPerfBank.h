@@ -16,9 +16,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sonvirelle {
 
@@ -165,6 +167,8 @@ private:
     std::string ReceiveLine1() const;
     void ShowBankError(const std::string& text);
     bool MayWrite(const std::string& fileName);
+    std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& fileName,
+                                                      std::size_t limit);
     bool WriteFile(const std::string& fileName, std::span<const std::uint8_t> bytes);
     std::size_t WrapForMidiFile(std::size_t length);
 

@@ -100,6 +100,22 @@ bool TPerfBank::MayWrite(const std::string& fileName) {
     return !FileExists(fileName) || (Prompts != nullptr && Prompts->ConfirmOverwrite(fileName));
 }
 
+// The whole file, or nothing after the failure has been reported.
+std::optional<Bytes> TPerfBank::ReadFile(const std::string& fileName, std::size_t limit) {
+    FileReadResult file = ReadFileUpTo(fileName, limit);
+    switch (file.status) {
+    case FileStatus::Done:
+        return std::move(file.bytes);
+    case FileStatus::OpenFailed:
+        ShowBankError(UnableToOpen);
+        return std::nullopt;
+    case FileStatus::TransferFailed:
+        ShowBankError(file.error);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 bool TPerfBank::WriteFile(const std::string& fileName, std::span<const std::uint8_t> bytes) {
     const FileWriteResult result = WriteFileAtomically(fileName, bytes);
     switch (result.status) {
@@ -116,16 +132,11 @@ bool TPerfBank::WriteFile(const std::string& fileName, std::span<const std::uint
 }
 
 bool TPerfBank::LoadBankFile(const std::string& fileName) {
-    const FileReadResult file = ReadFileUpTo(ForceExtension(fileName, BankExtension), BankFileSize);
-    if (file.status == FileStatus::OpenFailed) {
-        ShowBankError(UnableToOpen);
+    const auto file = ReadFile(ForceExtension(fileName, BankExtension), BankFileSize);
+    if (!file) {
         return false;
     }
-    if (file.status == FileStatus::TransferFailed) {
-        ShowBankError(file.error);
-        return false;
-    }
-    const std::span<const std::uint8_t> bytes(file.bytes);
+    const std::span<const std::uint8_t> bytes(*file);
     if (bytes.size() != BankFileSize || !StartsWith(bytes, BankSignature) ||
         !AllSevenBit(bytes.subspan(SignatureLength))) {
         ShowBankError(NotABank);
@@ -195,18 +206,12 @@ bool TPerfBank::LoadPerformanceFile(int perf, const std::string& fileName) {
         ShowBankError(NotSupported);
         return false;
     }
-    const FileReadResult file =
-        ReadFileUpTo(fileName, std::max(SysExFileSize, PerformanceFileSize));
-    if (file.status == FileStatus::OpenFailed) {
-        ShowBankError(UnableToOpen);
+    const auto file = ReadFile(fileName, std::max(SysExFileSize, PerformanceFileSize));
+    if (!file) {
         return false;
     }
-    if (file.status == FileStatus::TransferFailed) {
-        ShowBankError(file.error);
-        return false;
-    }
-    const auto record = ext == SysExExtension ? RecordFromSysExFile(file.bytes)
-                                              : RecordFromPerformanceFile(file.bytes);
+    const auto record =
+        ext == SysExExtension ? RecordFromSysExFile(*file) : RecordFromPerformanceFile(*file);
     if (!record || !AllSevenBit(*record)) {
         ShowBankError(NotAPerformance);
         return false;

@@ -79,36 +79,34 @@ void TSystemSetup::SendSystemParam(std::uint8_t addressLow, std::uint8_t value) 
 }
 
 void TSystemSetup::SetMWControlNo(std::uint8_t value) {
-    MWControlNo = value;
-    SendSystemParam(MWControlAddress, value);
+    SetField(MWControlNo, MWControlAddress, value);
 }
 
 void TSystemSetup::SetFootCtrlNo(std::uint8_t value) {
-    FootCtrlNo = value;
-    SendSystemParam(FootCtrlAddress, value);
+    SetField(FootCtrlNo, FootCtrlAddress, value);
 }
 
 void TSystemSetup::SetFootVolNo(std::uint8_t value) {
-    FootVolNo = value;
-    SendSystemParam(FootVolAddress, value);
+    SetField(FootVolNo, FootVolAddress, value);
 }
 
 void TSystemSetup::SetFootSwNo(std::uint8_t value) {
-    FootSwNo = value;
-    SendSystemParam(FootSwAddress, value);
+    SetField(FootSwNo, FootSwAddress, value);
 }
 
 void TSystemSetup::SetSceneMorphByFC(std::uint8_t value) {
-    SceneMorphByFC = value;
-    SendSystemParam(SceneMorphAddress, value);
+    SetField(SceneMorphByFC, SceneMorphAddress, value);
 }
 
 void TSystemSetup::SetKnobControlNo(int knob, std::uint8_t value) {
-    if (!IsValidKnob(knob)) {
-        return;
+    if (IsValidKnob(knob)) {
+        SetField(KnobControlNo[static_cast<std::size_t>(knob - 1)], KnobAddress(knob), value);
     }
-    KnobControlNo[static_cast<std::size_t>(knob - 1)] = value;
-    SendSystemParam(KnobAddress(knob), value);
+}
+
+void TSystemSetup::SetField(std::uint8_t& field, std::uint8_t addressLow, std::uint8_t value) {
+    field = value;
+    SendSystemParam(addressLow, value);
 }
 
 std::uint8_t TSystemSetup::GetKnobControlNo(int knob) const {

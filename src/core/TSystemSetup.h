@@ -70,6 +70,7 @@ private:
     static constexpr bool IsValidKnob(int knob) { return knob >= 1 && knob <= KnobCount; }
     void Status(const std::string& line1, const std::string& line2);
     void TakeSystemBlock();
+    void SetField(std::uint8_t& field, std::uint8_t addressLow, std::uint8_t value);
 
     SysExBufferArray Buffer{};
 };

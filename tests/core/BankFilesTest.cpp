@@ -45,6 +45,12 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
+// A copy of a file's bytes with one change made.
+template <typename Change> Bytes Changed(Bytes bytes, Change change) {
+    change(bytes);
+    return bytes;
+}
+
 class BankFiles : public ::testing::Test {
 protected:
     fs::path Folder;
@@ -133,11 +139,7 @@ TEST_F(BankFiles, SavingUnderALowerCaseExtensionKeepsTheName) {
 TEST_F(BankFiles, RejectedBankFilesLeaveTheBankUnchanged) {
     ASSERT_TRUE(bank.SaveBankFile(PathOf("good.SPB"), false, 1));
     const Bytes good = ReadBytes(PathOf("good.SPB"));
-    const auto variant = [&](auto change) {
-        Bytes bytes = good;
-        change(bytes);
-        return bytes;
-    };
+    const auto variant = [&](auto change) { return Changed(good, change); };
     struct Case {
         const char* name;
         Bytes contents;
@@ -247,10 +249,7 @@ TEST_F(BankFiles, RejectedPerformanceFilesLeaveTheSlotUnchanged) {
     ASSERT_TRUE(bank.SavePerformanceFile(3, PathOf("good.SYX"), 2));
     const Bytes spf = ReadBytes(PathOf("good.SPF"));
     const Bytes syx = ReadBytes(PathOf("good.SYX"));
-    const auto variant = [](Bytes bytes, auto change) {
-        change(bytes);
-        return bytes;
-    };
+    const auto variant = [](const Bytes& bytes, auto change) { return Changed(bytes, change); };
     struct Case {
         const char* name;
         Bytes contents;

@@ -1,0 +1,270 @@
+#include "TPerfBank.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace sonvirelle {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes ReadBytes(const fs::path& path) {
+    const std::string text = ReadText(path);
+    return Bytes(text.begin(), text.end());
+}
+
+class CommandLineTool : public ::testing::Test {
+protected:
+    fs::path Folder;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/cli-test.XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        Folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(Folder); }
+
+    std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
+
+    // Runs a program with its output captured in files, so nothing can block on a full pipe.
+    ProgramRun Execute(std::vector<std::string> words) const {
+        const std::string outFile = PathOf(".stdout");
+        const std::string errFile = PathOf(".stderr");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        ProgramRun run;
+        if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadText(outFile);
+        run.err = ReadText(errFile);
+        return run;
+    }
+
+    ProgramRun RunCli(std::vector<std::string> words) const {
+        words.insert(words.begin(), SONVIRELLE_CLI);
+        return Execute(std::move(words));
+    }
+
+    // A bank with three named performances in slots 1..3 and empty slots after them.
+    std::string MakeBank(const std::string& name) const {
+        BankWorkspace workspace;
+        TPerfBank bank(nullptr, workspace);
+        for (int perf = 3; perf < BankSize; ++perf) {
+            bank.InitPerformance(perf, true);
+        }
+        bank.SetPerfName(0, "Grand");
+        bank.SetCategory(0, 1);
+        bank.SetPerfName(1, "Sub\"Bass");
+        bank.SetCategory(1, 5);
+        bank.SetCategory(2, 22);
+        bank.SetLFOSpeed(2, 3, false, 99);
+        const std::string path = PathOf(name);
+        EXPECT_TRUE(bank.SaveBankFile(path, false, 1));
+        return path;
+    }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(CommandLineTool, InfoListsEverySlotOfABankAndOneOfAPerformance) {
+    const std::string bankFile = MakeBank("bank.SPB");
+    const ProgramRun bank = RunCli({"info", bankFile});
+    EXPECT_EQ(bank.exitCode, 0) << bank.err;
+    const auto lines = Lines(bank.out);
+    ASSERT_EQ(lines.size(), 128u);
+    EXPECT_EQ(lines[0], "001 Pf Grand   ");
+    EXPECT_EQ(lines[1], "002 Ba Sub\"Bass");
+    EXPECT_EQ(lines[2], "003 Sq InitPerf");
+    EXPECT_EQ(lines[127], "128 -- --");
+
+    ASSERT_EQ(RunCli({"convert", bankFile, PathOf("one.syx"), "--slot", "2"}).exitCode, 0);
+    EXPECT_EQ(RunCli({"info", PathOf("one.syx")}).out, "001 Ba Sub\"Bass\n");
+}
+
+TEST_F(CommandLineTool, ConvertsBetweenEveryFormatWithoutLosingAByte) {
+    const std::string bankFile = MakeBank("bank.SPB");
+    ASSERT_EQ(RunCli({"convert", bankFile, PathOf("copy.spb")}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(PathOf("copy.spb")), ReadBytes(bankFile));
+
+    ASSERT_EQ(RunCli({"convert", bankFile, PathOf("third.SPF"), "--slot", "3"}).exitCode, 0);
+    ASSERT_EQ(RunCli({"convert", PathOf("third.SPF"), PathOf("third.SYX")}).exitCode, 0);
+    ASSERT_EQ(RunCli({"convert", PathOf("third.SYX"), PathOf("again.SPF")}).exitCode, 0);
+    EXPECT_EQ(fs::file_size(PathOf("third.SYX")), 341u);
+    EXPECT_EQ(ReadBytes(PathOf("again.SPF")), ReadBytes(PathOf("third.SPF")));
+    const Bytes bank = ReadBytes(bankFile);
+    const Bytes performance = ReadBytes(PathOf("third.SPF"));
+    EXPECT_TRUE(
+        std::equal(performance.begin() + 33, performance.end(), bank.begin() + 33 + 2 * 264));
+}
+
+TEST_F(CommandLineTool, MidiFileForUserBankTwoReadsBackThroughAnIndependentParser) {
+    const std::string bankFile = MakeBank("bank.SPB");
+    ASSERT_EQ(RunCli({"convert", bankFile, PathOf("user2.mid"), "--user-bank", "2"}).exitCode, 0);
+    EXPECT_EQ(fs::file_size(PathOf("user2.mid")), 45'481u);
+    const ProgramRun parsed = Execute(
+        {"/usr/bin/python3", SONVIRELLE_TESTS_DIR "/read_midi_file.py", PathOf("user2.mid")});
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
+    EXPECT_EQ(parsed.out, "tracks=1 sysex=896 tempo=[500000] address_highs=78 79 7A 7B 7C "
+                          "ticks=96 deltas=[10]\n");
+}
+
+TEST_F(CommandLineTool, OverwritingNeedsForce) {
+    const std::string bankFile = MakeBank("bank.SPB");
+    const std::string target = PathOf("target.SPB");
+    std::ofstream(target) << "old contents";
+    const ProgramRun refused = RunCli({"convert", bankFile, target});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("already exists! Overwrite?"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadText(target), "old contents");
+
+    EXPECT_EQ(RunCli({"convert", bankFile, target, "--force"}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(target), ReadBytes(bankFile));
+}
+
+TEST_F(CommandLineTool, FileErrorsPrintTheMessageAndExitOne) {
+    const std::string bankFile = MakeBank("bank.SPB");
+    std::ofstream(PathOf("bad.SPB")) << "not a bank";
+    std::ofstream(PathOf("bad.SPF")) << "not a performance";
+    struct Case {
+        std::vector<std::string> words;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"info", PathOf("missing.SPB")}, "Unable to open file!\n"},
+        {{"info", PathOf("bad.SPB")}, "This is NOT a valid Performance-bank!\n"},
+        {{"dump", PathOf("bad.SPF")}, "This is NOT a valid Performance-file!\n"},
+        {{"info", PathOf("notes.txt")}, "Filetype is not supported!\n"},
+        {{"convert", bankFile, PathOf("empty.SPF"), "--slot", "4"},
+         "Performance contains no data!\n"},
+        {{"convert", bankFile, PathOf("no/folder/x.SPB")}, "Unable to save file!\n"},
+        {{"convert", PathOf("bad.SPF"), PathOf("x.SPB")}, "Filetype is not supported!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+        const ProgramRun run = RunCli(c.words);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(PathOf("empty.SPF")));
+}
+
+TEST_F(CommandLineTool, WrongUsageExitsTwoWithTheUsageText) {
+    const std::string bankFile = MakeBank("bank.SPB");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"play", bankFile},
+        {"info"},
+        {"info", bankFile, "extra"},
+        {"dump", bankFile, "--slot", "0"},
+        {"dump", bankFile, "--slot", "129"},
+        {"dump", bankFile, "--slot"},
+        {"convert", bankFile, PathOf("x.MID"), "--user-bank", "3"},
+        {"convert", bankFile, PathOf("x.SPF")},
+        {"sysex", "NoSuchParameter", "1"},
+        {"sysex", "LFOSpeed", "64"},
+        {"sysex", "LayerVolume", "64", "--all-layers"},
+        {"sysex", "PitchBendRange", "200"},
+        {"sysex", "PitchBendRange", "sixty"},
+        {"sysex", "KnobValue", "64"},
+        {"sysex", "Category", "1", "--verbose"},
+    };
+    for (const auto& words : cases) {
+        SCOPED_TRACE(::testing::PrintToString(words));
+        const ProgramRun run = RunCli(words);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("usage: sonvirelle-cli"), std::string::npos);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(CommandLineTool, SysExPrintsTheFramesTheEditorSends) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string frames;
+    };
+    const Case cases[] = {
+        {{"PitchBendRange", "88"}, "F0 43 10 63 60 00 63 58 F7\n"},
+        {{"ArpTempo", "200"}, "F0 43 10 63 60 00 2F 01 48 F7\n"},
+        {{"Detune", "200", "--layer", "2"}, "F0 43 10 63 60 02 05 0C 08 F7\n"},
+        {{"LFOSpeed", "70", "--all-layers"},
+         "F0 43 10 63 60 01 1E 46 F7\nF0 43 10 63 60 02 1E 46 F7\n"
+         "F0 43 10 63 60 03 1E 46 F7\nF0 43 10 63 60 04 1E 46 F7\n"},
+        {{"VoiceBank", "1027", "--layer", "2"},
+         "F0 43 10 63 60 02 00 08 F7\nF0 43 10 63 60 02 01 03 F7\nF0 43 10 63 60 02 02 00 F7\n"},
+        {{"Assign2Layer", "4", "--index", "3"}, "F0 43 10 63 60 00 26 03 00 F7\n"},
+        {{"SceneKnob", "5", "--scene", "2", "--index", "1"}, "F0 43 10 63 60 00 12 05 F7\n"},
+        {{"PerfName", "InitPerf"}, "F0 43 00 63 00 08 60 00 00 49 6E 69 74 50 65 72 66 77 F7\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "sysex");
+        const ProgramRun run = RunCli(words);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.frames);
+    }
+}
+
+TEST_F(CommandLineTool, DumpWritesEveryParameterAsValidJson) {
+    const std::string bankFile = MakeBank("bank.SPB");
+    const ProgramRun run = RunCli({"dump", bankFile, "--slot", "3"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ofstream(PathOf("dump.json")) << run.out;
+    const ProgramRun checked = Execute(
+        {"/usr/bin/python3", "-c",
+         "import json, sys; d = json.load(open(sys.argv[1])); p = d['parameters'];"
+         "print(d['slot'], d['PerfName'], len(p), p['Category'], p['LFOSpeed'], p['SceneKnob'][15],"
+         " p['Assign2Layer'], p['PitchBendRange'])",
+         PathOf("dump.json")});
+    ASSERT_EQ(checked.exitCode, 0) << checked.err << run.out;
+    EXPECT_EQ(checked.out, "3 InitPerf " + std::to_string(ParameterCatalogue().size()) +
+                               " 22 [64, 64, 99, 64] 64 [0, 1, 2, 3] 66\n");
+
+    const ProgramRun named = RunCli({"dump", bankFile, "--slot", "2"});
+    EXPECT_NE(named.out.find("\"PerfName\": \"Sub\\\"Bass\""), std::string::npos) << named.out;
+}
+
+} // namespace
+} // namespace sonvirelle

@@ -1,0 +1,18 @@
+// sonvirelle-cli: the bank and performance files and the parameter frames of the editor, for
+// scripts. Built on the core alone; it needs neither a display nor a MIDI device.
+
+#include "CliCommands.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    using namespace sonvirelle::cli;
+    try {
+        const CliOptions options =
+            ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        return RunCommand(options, std::cout);
+    } catch (const UsageError& error) {
+        std::cerr << "sonvirelle-cli: " << error.message << "\n" << UsageText;
+        return ExitUsage;
+    }
+}
