@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace sonvirelle {
+
+// The outcome of a MIDI call: empty Error means success; otherwise the MIDI system's own text.
+struct MidiResult {
+    std::string Error;
+    bool Ok() const { return Error.empty(); }
+};
+
+// Called on the backend's own thread with every complete incoming message (a SysEx whole, F0 to
+// F7). It must copy what it needs and return at once: on JACK it runs in the realtime thread.
+using MidiInputHandler = std::function<void(std::span<const std::uint8_t> message)>;
+
+// An open input. Destroying it closes it; once the destructor returns, the handler is never
+// called again.
+class MidiInputConnection {
+public:
+    virtual ~MidiInputConnection() = default;
+};
+
+// An open output. Destroying it closes it.
+class MidiOutputConnection {
+public:
+    virtual ~MidiOutputConnection() = default;
+    // Sends one complete message; the bytes may be reused as soon as it returns.
+    virtual MidiResult Send(std::span<const std::uint8_t> message) = 0;
+};
+
+// An opened connection, or nothing and the reason.
+template <typename ConnectionType> struct MidiOpening {
+    std::unique_ptr<ConnectionType> Connection;
+    MidiResult Result;
+};
+
+// One source of MIDI devices: the operating system's MIDI through RtMidi, or the built-in
+// emulator. Devices are named as the user sees them and opened by those names.
+class MidiBackend {
+public:
+    virtual ~MidiBackend() = default;
+
+    virtual std::vector<std::string> InputNames() = 0;
+    virtual std::vector<std::string> OutputNames() = 0;
+
+    virtual MidiOpening<MidiInputConnection> OpenInput(const std::string& name,
+                                                       MidiInputHandler handler) = 0;
+    virtual MidiOpening<MidiOutputConnection> OpenOutput(const std::string& name) = 0;
+};
+
+} // namespace sonvirelle

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "MidiBackend.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <memory>
+#include <string>
+
+namespace sonvirelle {
+
+// The operating system's MIDI devices through RtMidi: the ALSA sequencer, or JACK. Every RtMidi
+// peculiarity stays in here: SysEx, clock and active sensing are switched on, the callback is
+// set before a port opens, and RtMidi's errors and warnings come back as MidiResult texts
+// instead of being printed.
+class RtMidiBackend : public MidiBackend {
+public:
+    // Throws RtMidiError when the MIDI system cannot be reached at all (no ALSA sequencer).
+    // clientName names our client in the MIDI system; JACK wants it unique per process.
+    RtMidiBackend(RtMidi::Api api, std::string clientName);
+    ~RtMidiBackend() override;
+
+    std::vector<std::string> InputNames() override;
+    std::vector<std::string> OutputNames() override;
+    MidiOpening<MidiInputConnection> OpenInput(const std::string& name,
+                                               MidiInputHandler handler) override;
+    MidiOpening<MidiOutputConnection> OpenOutput(const std::string& name) override;
+
+private:
+    const RtMidi::Api Api;
+    const std::string ClientName;
+    std::unique_ptr<RtMidiIn> InputLister;
+    std::unique_ptr<RtMidiOut> OutputLister;
+};
+
+} // namespace sonvirelle

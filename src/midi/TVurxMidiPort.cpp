@@ -1,0 +1,310 @@
+#include "TVurxMidiPort.h"
+
+#include "MidiActivityIcons.h"
+#include "MidiDeviceNames.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+
+#include <algorithm>
+
+namespace sonvirelle {
+
+namespace {
+
+constexpr std::uint8_t SysExStart = 0xF0;
+
+bool IsSysEx(std::span<const std::uint8_t> message) {
+    return !message.empty() && message.front() == SysExStart;
+}
+
+bool IsWidgetApplication() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// Channel pressure and program change carry one data byte, the others two.
+std::size_t ChannelMessageLength(int status) {
+    return status == 0xC || status == 0xD ? 2 : 3;
+}
+
+} // namespace
+
+TVurxMidiPort::TVurxMidiPort(std::vector<std::unique_ptr<MidiBackend>> backends,
+                             MidiPrompts* prompts, QObject* parent)
+    : QObject(parent), Prompts(prompts), Backends(std::move(backends)) {
+    EnumerateDevices();
+    RxTimer.setSingleShot(true);
+    TxTimer.setSingleShot(true);
+    connect(&RxTimer, &QTimer::timeout, this, &TVurxMidiPort::RxTimerFired);
+    connect(&TxTimer, &QTimer::timeout, this, &TVurxMidiPort::TxTimerFired);
+    if (IsWidgetApplication()) {
+        Icons = MidiActivityIcons::Make();
+    }
+    SetMidiTrayIcon(true);
+}
+
+TVurxMidiPort::~TVurxMidiPort() {
+    CloseInput();
+    CloseOutput();
+    SetMidiTrayIcon(false);
+}
+
+void TVurxMidiPort::EnumerateDevices() {
+    InputDevices.clear();
+    OutputDevices.clear();
+    for (const auto& backend : Backends) {
+        for (std::string& name : backend->InputNames()) {
+            InputDevices.push_back({backend.get(), std::move(name)});
+        }
+        for (std::string& name : backend->OutputNames()) {
+            OutputDevices.push_back({backend.get(), std::move(name)});
+        }
+    }
+    const auto names = [](const std::vector<Device>& devices) {
+        QStringList list;
+        for (const Device& device : devices) {
+            list.append(QString::fromStdString(device.Name));
+        }
+        return list;
+    };
+    InDeviceNames = names(InputDevices);
+    OutDeviceNames = names(OutputDevices);
+}
+
+void TVurxMidiPort::SetMidiInDevice(const QString& name) {
+    CloseInput();
+    InDeviceName = name;
+    OpenInput();
+}
+
+void TVurxMidiPort::SetMidiOutDevice(const QString& name) {
+    CloseOutput();
+    OutDeviceName = name;
+    OpenOutput();
+}
+
+std::optional<TVurxMidiPort::Device> TVurxMidiPort::FindDevice(const std::vector<Device>& devices,
+                                                               const QStringList& names,
+                                                               const QString& wanted) {
+    const auto index = FindMidiDevice(names, wanted);
+    if (!index) {
+        return std::nullopt;
+    }
+    return devices[static_cast<std::size_t>(*index)];
+}
+
+void TVurxMidiPort::OpenInput() {
+    if (InDeviceName.isEmpty()) {
+        return;
+    }
+    // The lists are read again first: a device plugged in, or a MIDI system restarted, since
+    // the port was created must still open by its stored name.
+    EnumerateDevices();
+    const auto device = FindDevice(InputDevices, InDeviceNames, InDeviceName);
+    if (!device) {
+        return;
+    }
+    const quint64 session = ++InputSession;
+    auto opening = device->Backend->OpenInput(
+        device->Name, [this, session](std::span<const std::uint8_t> message) {
+            PostFromBackendThread(session, message);
+        });
+    if (CheckResult(opening.Result).Ok()) {
+        Input = std::move(opening.Connection);
+    }
+}
+
+void TVurxMidiPort::CloseInput() {
+    if (!Input) {
+        return;
+    }
+    ++InputSession;
+    Input.reset();
+    PendingSysEx.clear();
+    SysExHeld = false;
+    InLength = 0;
+}
+
+void TVurxMidiPort::OpenOutput() {
+    if (OutDeviceName.isEmpty()) {
+        return;
+    }
+    EnumerateDevices();
+    const auto device = FindDevice(OutputDevices, OutDeviceNames, OutDeviceName);
+    if (!device) {
+        return;
+    }
+    auto opening = device->Backend->OpenOutput(device->Name);
+    if (CheckResult(opening.Result).Ok()) {
+        Output = std::move(opening.Connection);
+    }
+}
+
+void TVurxMidiPort::CloseOutput() {
+    Output.reset();
+}
+
+void TVurxMidiPort::SendShortMsg(int status, int channel, int data1, int data2) {
+    if (!Output || status < 0x8 || status > 0xE || channel < 1 || channel > 16) {
+        return;
+    }
+    const std::array<std::uint8_t, 3> message = {
+        static_cast<std::uint8_t>(status * 16 + channel - 1),
+        static_cast<std::uint8_t>(data1 & 0x7F), static_cast<std::uint8_t>(data2 & 0x7F)};
+    Output->Send(std::span(message).first(ChannelMessageLength(status)));
+    BlinkSend();
+}
+
+void TVurxMidiPort::SendLongMsg(std::span<const std::uint8_t> message) {
+    if (!Output || message.empty()) {
+        return;
+    }
+    if (message.size() > BufferSize) {
+        // A cut SysEx would reach the instrument without its end byte.
+        CheckResult({"The SysEx message of " + std::to_string(message.size()) +
+                     " bytes is longer than the " + std::to_string(BufferSize) +
+                     " bytes a message may have; it was not sent."});
+        return;
+    }
+    CheckResult(Output->Send(message));
+    BlinkSend();
+}
+
+void TVurxMidiPort::ReleaseSysEx(std::span<std::uint8_t> dest) {
+    if (!Input || !SysExHeld) {
+        return;
+    }
+    const std::size_t count = std::min(dest.size(), InLength);
+    std::copy_n(InBuffer.begin(), count, dest.begin());
+    SysExHeld = false;
+    // Released later than during its own delivery: the next one goes out from the event loop,
+    // never from inside the caller.
+    if (!DeliveringSysEx && !PendingSysEx.empty()) {
+        QMetaObject::invokeMethod(this, &TVurxMidiPort::DeliverPendingSysEx, Qt::QueuedConnection);
+    }
+}
+
+const MidiResult& TVurxMidiPort::CheckResult(const MidiResult& result) {
+    if (MidiErrorWarnings && !result.Ok() && Prompts != nullptr) {
+        Prompts->ShowMidiError(QString::fromStdString(result.Error));
+    }
+    return result;
+}
+
+// The one place where incoming MIDI crosses from the backend's thread to the window's thread:
+// the bytes are copied into a value that travels in a queued call, so they arrive in order and
+// nothing the backend owns is touched after it returns.
+void TVurxMidiPort::PostFromBackendThread(quint64 session, std::span<const std::uint8_t> message) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, session,
+         bytes = std::vector<std::uint8_t>(message.begin(), message.end())]() mutable {
+            Deliver(session, std::move(bytes));
+        },
+        Qt::QueuedConnection);
+}
+
+void TVurxMidiPort::Deliver(quint64 session, std::vector<std::uint8_t> message) {
+    if (!Input || session != InputSession) {
+        return;
+    }
+    if (IsSysEx(message)) {
+        PendingSysEx.push_back(std::move(message));
+        DeliverPendingSysEx();
+    } else {
+        DeliverShortMessage(message);
+    }
+}
+
+void TVurxMidiPort::DeliverShortMessage(std::span<const std::uint8_t> message) {
+    const auto kind = ShortMessageClass(message);
+    if (!kind || MidiInFilter.Contains(*kind)) {
+        return;
+    }
+    BlinkReceive();
+    if (OnMidiReceive) {
+        const TMidiMsg record = DecodeShortMessage(message);
+        OnMidiReceive(*this, record);
+    }
+}
+
+// Hands waiting SysEx to the receiver one at a time, each once the one before was released.
+// A receiver that releases during its call gets the next one from this loop, not recursively.
+void TVurxMidiPort::DeliverPendingSysEx() {
+    if (DeliveringSysEx) {
+        return;
+    }
+    DeliveringSysEx = true;
+    while (Input && !SysExHeld && !PendingSysEx.empty()) {
+        const std::vector<std::uint8_t> message = std::move(PendingSysEx.front());
+        PendingSysEx.pop_front();
+        InLength = std::min(message.size(), BufferSize);
+        std::copy_n(message.begin(), InLength, InBuffer.begin());
+        SysExHeld = true;
+        BlinkReceive();
+        if (OnMidiReceive) {
+            const TMidiMsg record = SysExMessage(static_cast<std::uint32_t>(InLength));
+            OnMidiReceive(*this, record);
+        } else {
+            // Nobody to give it back: release it here, or SysEx input would stop.
+            ReleaseSysEx({});
+        }
+    }
+    DeliveringSysEx = false;
+}
+
+void TVurxMidiPort::SetMidiTrayIcon(bool show) {
+    TrayIconWanted = show;
+    RxTimer.stop();
+    TxTimer.stop();
+    RxActive = false;
+    TxActive = false;
+    ShownIcon = IconIdle;
+    if (!show) {
+        Tray.reset();
+        return;
+    }
+    if (!Tray && IsWidgetApplication() && QSystemTrayIcon::isSystemTrayAvailable()) {
+        Tray = std::make_unique<QSystemTrayIcon>(Icons[IconIdle]);
+        Tray->show();
+    }
+    ShowIcon(IconIdle);
+}
+
+void TVurxMidiPort::BlinkReceive() {
+    if (!TrayIconWanted) {
+        return;
+    }
+    RxTimer.start(MidiTrayInterval);
+    RxActive = true;
+    ShowIcon(TxActive ? IconBoth : IconReceiving);
+}
+
+void TVurxMidiPort::BlinkSend() {
+    if (!TrayIconWanted) {
+        return;
+    }
+    TxTimer.start(MidiTrayInterval);
+    TxActive = true;
+    ShowIcon(RxActive ? IconBoth : IconSending);
+}
+
+void TVurxMidiPort::RxTimerFired() {
+    RxActive = false;
+    ShowIcon(TxActive ? IconSending : IconIdle);
+}
+
+void TVurxMidiPort::TxTimerFired() {
+    TxActive = false;
+    ShowIcon(RxActive ? IconReceiving : IconIdle);
+}
+
+void TVurxMidiPort::ShowIcon(ActivityIcon icon) {
+    const bool changed = icon != ShownIcon;
+    ShownIcon = icon;
+    if (Tray && changed) {
+        Tray->setIcon(Icons[icon]);
+    }
+}
+
+} // namespace sonvirelle

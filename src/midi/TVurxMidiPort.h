@@ -1,0 +1,134 @@
+#pragma once
+
+// The MIDI layer: one port to the instrument with an input and an output device, over a choice
+// of backends (the operating system's MIDI through RtMidi, and the built-in emulator). It opens
+// devices by name, sends channel and SysEx messages, turns incoming messages into TMidiMsg
+// records for the window's thread, and shows MIDI activity in the notification area. The core
+// sees it only as a MidiLink.
+
+#include "MidiBackend.h"
+#include "MidiLink.h"
+#include "MidiPrompts.h"
+#include "TMidiMsg.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSystemTrayIcon;
+
+namespace sonvirelle {
+
+class TVurxMidiPort : public QObject, public MidiLink {
+    Q_OBJECT
+
+public:
+    using TMidiInEvent = std::function<void(TVurxMidiPort& sender, const TMidiMsg& message)>;
+
+    static constexpr std::size_t BufferSize = 4096;
+
+    enum ActivityIcon { IconIdle, IconSending, IconReceiving, IconBoth };
+
+    // Lists the devices of all backends; opens nothing until a device name is set. Without
+    // prompts, failed MIDI calls are silent. Must be created on the window's thread, which
+    // is where OnMidiReceive is called.
+    explicit TVurxMidiPort(std::vector<std::unique_ptr<MidiBackend>> backends,
+                           MidiPrompts* prompts = nullptr, QObject* parent = nullptr);
+    ~TVurxMidiPort() override;
+
+    bool MidiErrorWarnings = true;
+    int MidiTrayInterval = 200; // ms the activity icon stays lit after the last message
+    TMidiInFilterTypes MidiInFilter;
+    TMidiInEvent OnMidiReceive;
+
+    QString MidiInDevice() const { return InDeviceName; }
+    void SetMidiInDevice(const QString& name);
+    QString MidiOutDevice() const { return OutDeviceName; }
+    void SetMidiOutDevice(const QString& name);
+    bool MidiTrayIcon() const { return TrayIconWanted; }
+    void SetMidiTrayIcon(bool show);
+
+    void EnumerateDevices();
+    const QStringList& InDevices() const { return InDeviceNames; }
+    const QStringList& OutDevices() const { return OutDeviceNames; }
+
+    bool InputOpen() const { return Input != nullptr; }
+    bool OutputOpen() const { return Output != nullptr; }
+
+    // Status is the high nibble 8..14, Channel 1..16; anything else sends nothing.
+    void SendShortMsg(int status, int channel, int data1, int data2);
+    void SendLongMsg(std::span<const std::uint8_t> message) override;
+    void ReleaseSysEx(std::span<std::uint8_t> dest) override;
+
+    // Shows the MIDI system's text of a failure when MidiErrorWarnings is set.
+    const MidiResult& CheckResult(const MidiResult& result);
+
+    // The icon the activity indicator shows now, kept even where there is no notification area.
+    ActivityIcon CurrentIcon() const { return ShownIcon; }
+    bool HasTrayIcon() const { return Tray != nullptr; }
+
+private:
+    struct Device {
+        MidiBackend* Backend;
+        std::string Name;
+    };
+
+    void OpenInput();
+    void CloseInput();
+    void OpenOutput();
+    void CloseOutput();
+    static std::optional<Device> FindDevice(const std::vector<Device>& devices,
+                                            const QStringList& names, const QString& wanted);
+
+    void PostFromBackendThread(quint64 session, std::span<const std::uint8_t> message);
+    void Deliver(quint64 session, std::vector<std::uint8_t> message);
+    void DeliverShortMessage(std::span<const std::uint8_t> message);
+    void DeliverPendingSysEx();
+
+    void BlinkReceive();
+    void BlinkSend();
+    void RxTimerFired();
+    void TxTimerFired();
+    void ShowIcon(ActivityIcon icon);
+
+    MidiPrompts* Prompts;
+    std::vector<std::unique_ptr<MidiBackend>> Backends;
+    std::vector<Device> InputDevices;
+    std::vector<Device> OutputDevices;
+    QStringList InDeviceNames;
+    QStringList OutDeviceNames;
+    QString InDeviceName;
+    QString OutDeviceName;
+    std::unique_ptr<MidiInputConnection> Input;
+    std::unique_ptr<MidiOutputConnection> Output;
+
+    // Numbers each opening of the input, so messages still under way from a closed input
+    // are dropped.
+    quint64 InputSession = 0;
+
+    // Incoming SysEx: the one held in InBuffer until ReleaseSysEx, and those waiting for it.
+    std::array<std::uint8_t, BufferSize> InBuffer{};
+    std::size_t InLength = 0;
+    bool SysExHeld = false;
+    bool DeliveringSysEx = false;
+    std::deque<std::vector<std::uint8_t>> PendingSysEx;
+
+    std::array<QIcon, 4> Icons;
+    std::unique_ptr<QSystemTrayIcon> Tray;
+    bool TrayIconWanted = false;
+    ActivityIcon ShownIcon = IconIdle;
+    QTimer RxTimer;
+    QTimer TxTimer;
+    bool RxActive = false;
+    bool TxActive = false;
+};
+
+} // namespace sonvirelle

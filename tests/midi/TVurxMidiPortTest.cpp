@@ -1,0 +1,201 @@
+#include "FakeMidiBackend.h"
+#include "PortTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace sonvirelle {
+namespace {
+
+using testing::Bytes;
+using testing::CapturingPrompts;
+using testing::FakeMidiBackend;
+using testing::ReceivedMessages;
+using testing::WaitFor;
+
+Bytes SysExOf(std::size_t length, std::uint8_t fill) {
+    Bytes message(length, fill);
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    return message;
+}
+
+constexpr std::uint8_t SysExKind = static_cast<std::uint8_t>(TMidiInFType::ftSysEx);
+
+class Port : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeMidiBackend::Shared> Device = std::make_shared<FakeMidiBackend::Shared>();
+    CapturingPrompts Prompts;
+    std::unique_ptr<TVurxMidiPort> MidiPort = MakePort({"Keys In 20:0"}, {"Synth Out 20:1"});
+    ReceivedMessages Received;
+
+    std::unique_ptr<TVurxMidiPort> MakePort(std::vector<std::string> inputs,
+                                            std::vector<std::string> outputs) {
+        std::vector<std::unique_ptr<MidiBackend>> backends;
+        backends.push_back(
+            std::make_unique<FakeMidiBackend>(std::move(inputs), std::move(outputs), Device));
+        return std::make_unique<TVurxMidiPort>(std::move(backends), &Prompts);
+    }
+
+    void OpenBoth() {
+        MidiPort->SetMidiInDevice("Keys In 20:0");
+        MidiPort->SetMidiOutDevice("Synth Out 20:1");
+        ASSERT_TRUE(MidiPort->InputOpen());
+        ASSERT_TRUE(MidiPort->OutputOpen());
+        Received.Attach(*MidiPort);
+    }
+
+    void Play(const std::vector<Bytes>& messages) { FakeMidiBackend::Play(*Device, messages); }
+};
+
+TEST_F(Port, OpensNothingWithoutAKnownName) {
+    auto empty = MakePort({}, {});
+    empty->SetMidiInDevice("Keys In 20:0");
+    empty->SetMidiOutDevice("Synth Out 20:1");
+    EXPECT_TRUE(empty->InDevices().isEmpty());
+    EXPECT_FALSE(empty->InputOpen());
+    EXPECT_FALSE(empty->OutputOpen());
+
+    MidiPort->SetMidiInDevice("Other Keys");
+    MidiPort->SetMidiOutDevice("");
+    EXPECT_FALSE(MidiPort->InputOpen());
+    EXPECT_FALSE(MidiPort->OutputOpen());
+    MidiPort->SendShortMsg(9, 1, 60, 100);
+    MidiPort->SendLongMsg(SysExOf(10, 1));
+    EXPECT_TRUE(Device->Sent.empty());
+    EXPECT_TRUE(Prompts.Errors.isEmpty());
+}
+
+TEST_F(Port, OpensAStoredNameThatDiffersInCaseAndNumbers) {
+    MidiPort->SetMidiInDevice("KEYS IN 24:0");
+    MidiPort->SetMidiOutDevice("synth out");
+    EXPECT_TRUE(MidiPort->InputOpen());
+    EXPECT_TRUE(MidiPort->OutputOpen());
+    EXPECT_EQ(MidiPort->MidiInDevice(), "KEYS IN 24:0");
+}
+
+TEST_F(Port, SendsChannelMessagesOfTheirProperLength) {
+    OpenBoth();
+    MidiPort->SendShortMsg(9, 1, 60, 100);
+    MidiPort->SendShortMsg(12, 3, 5, 99);
+    MidiPort->SendShortMsg(14, 16, 0, 64);
+    MidiPort->SendShortMsg(9, 1, 200, 300); // data bytes are masked to seven bits
+    for (const auto& [status, channel] : {std::pair{7, 1}, {15, 1}, {9, 0}, {9, 17}}) {
+        MidiPort->SendShortMsg(status, channel, 1, 1);
+    }
+    EXPECT_EQ(Device->Sent,
+              (std::vector<Bytes>{
+                  {0x90, 0x3C, 0x64}, {0xC2, 0x05}, {0xEF, 0x00, 0x40}, {0x90, 0x48, 0x2C}}));
+}
+
+TEST_F(Port, SendsSysExWholeAndRefusesWhatDoesNotFitTheBuffer) {
+    OpenBoth();
+    MidiPort->SendLongMsg(SysExOf(4096, 0x11));
+    MidiPort->SendLongMsg(SysExOf(4097, 0x22));
+    ASSERT_EQ(Device->Sent.size(), 1u);
+    EXPECT_EQ(Device->Sent[0].size(), 4096u);
+    ASSERT_EQ(Prompts.Errors.size(), 1);
+    EXPECT_TRUE(Prompts.Errors[0].contains("4097"));
+}
+
+TEST_F(Port, ShowsTheMidiSystemsErrorTextOnlyWhileWarningsAreOn) {
+    Device->NextOpenError = "Device busy";
+    MidiPort->SetMidiOutDevice("Synth Out 20:1");
+    EXPECT_FALSE(MidiPort->OutputOpen());
+    EXPECT_EQ(Prompts.Errors, QStringList{"Device busy"});
+
+    MidiPort->SetMidiOutDevice("Synth Out 20:1");
+    Device->NextSendError = "Buffer full";
+    MidiPort->MidiErrorWarnings = false;
+    MidiPort->SendLongMsg(SysExOf(9, 1));
+    Device->NextOpenError = "Device busy";
+    MidiPort->SetMidiInDevice("Keys In 20:0");
+    EXPECT_EQ(Prompts.Errors.size(), 1);
+}
+
+TEST_F(Port, DeliversInArrivalOrderAndFiltersShortMessagesOnly) {
+    OpenBoth();
+    MidiPort->MidiInFilter = {TMidiInFType::ftAfterTouch, TMidiInFType::ftMidiClock,
+                              TMidiInFType::ftActiveSensing, TMidiInFType::ftSysEx};
+    Play({{0xF8}, {0x90, 0x3C, 0x64}, {0xFE}, {0xD0, 0x40}, SysExOf(12, 3), {0xE1, 0x00, 0x40}});
+    ASSERT_TRUE(WaitFor([&] { return Received.Records.size() == 3; }));
+    EXPECT_EQ(Received.Records[0].Note, 60);
+    EXPECT_EQ(Received.Records[1].Kind, SysExKind);
+    EXPECT_EQ(Received.Records[1].SysExLength, 12u);
+    EXPECT_EQ(Received.SysEx[0], SysExOf(12, 3));
+    EXPECT_EQ(Received.Records[2].BendMSB, 64);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Received.Records.size(), 3u);
+}
+
+TEST_F(Port, QueuesSysExWhileTheBufferIsHeld) {
+    OpenBoth();
+    Received.Hold = true;
+    Play({SysExOf(20, 1), SysExOf(30, 2), {0x90, 0x3C, 0x64}, SysExOf(40, 3)});
+    ASSERT_TRUE(WaitFor([&] { return Received.Records.size() == 2; }));
+    // The note is not held back by the SysEx waiting for the buffer.
+    EXPECT_EQ(Received.Records[1].Kind, 1);
+    for (const std::uint32_t length : {30u, 40u}) {
+        Bytes copy(length);
+        MidiPort->ReleaseSysEx(copy);
+        ASSERT_TRUE(WaitFor([&] { return Received.Records.back().SysExLength == length; }));
+    }
+    Bytes last(40);
+    MidiPort->ReleaseSysEx(last);
+    EXPECT_EQ(last, SysExOf(40, 3));
+    EXPECT_EQ(Received.Records.size(), 4u);
+}
+
+TEST_F(Port, CutsAnOverlongSysExToTheBufferAndKeepsListening) {
+    OpenBoth();
+    Bytes huge = SysExOf(5000, 0x05);
+    huge[4095] = 0x44;
+    Play({huge, {0x90, 0x3C, 0x64}, SysExOf(9, 6)});
+    ASSERT_TRUE(WaitFor([&] { return Received.Records.size() == 3; }));
+    EXPECT_EQ(Received.Records[0].SysExLength, 4096u);
+    EXPECT_EQ(Received.SysEx[0], Bytes(huge.begin(), huge.begin() + 4096));
+    EXPECT_EQ(Received.SysEx[1], SysExOf(9, 6));
+
+    Bytes oversized(5000, 0xAA);
+    MidiPort->ReleaseSysEx(oversized); // nothing held: nothing copied, nothing overrun
+    EXPECT_EQ(oversized, Bytes(5000, 0xAA));
+}
+
+TEST_F(Port, GivesTheBufferBackItselfWhenNobodyListens) {
+    OpenBoth();
+    MidiPort->OnMidiReceive = nullptr;
+    Play({SysExOf(10, 1), SysExOf(11, 2)});
+    QCoreApplication::processEvents();
+    Received.Attach(*MidiPort);
+    Play({SysExOf(12, 3)});
+    ASSERT_TRUE(WaitFor([&] { return Received.Records.size() == 1; }));
+    EXPECT_EQ(Received.SysEx[0], SysExOf(12, 3));
+}
+
+TEST_F(Port, DropsWhatAClosedInputHadUnderWay) {
+    OpenBoth();
+    Play({{0x90, 0x3C, 0x64}, SysExOf(10, 1)});
+    MidiPort->SetMidiInDevice("");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Received.Records.empty());
+}
+
+TEST_F(Port, LightsTheActivityIconForTheTrayInterval) {
+    OpenBoth();
+    MidiPort->MidiTrayInterval = 150;
+    EXPECT_FALSE(MidiPort->HasTrayIcon()); // offscreen has no notification area
+    EXPECT_EQ(MidiPort->CurrentIcon(), TVurxMidiPort::IconIdle);
+    MidiPort->SendLongMsg(SysExOf(9, 1));
+    EXPECT_EQ(MidiPort->CurrentIcon(), TVurxMidiPort::IconSending);
+    Play({{0x90, 0x3C, 0x64}});
+    ASSERT_TRUE(WaitFor([&] { return !Received.Records.empty(); }));
+    EXPECT_EQ(MidiPort->CurrentIcon(), TVurxMidiPort::IconBoth);
+    ASSERT_TRUE(WaitFor([&] { return MidiPort->CurrentIcon() == TVurxMidiPort::IconIdle; },
+                        std::chrono::milliseconds(1000)));
+
+    MidiPort->SetMidiTrayIcon(false);
+    MidiPort->SendShortMsg(9, 1, 60, 100);
+    EXPECT_EQ(MidiPort->CurrentIcon(), TVurxMidiPort::IconIdle);
+}
+
+} // namespace
+} // namespace sonvirelle

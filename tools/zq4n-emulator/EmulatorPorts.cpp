@@ -1,0 +1,55 @@
+#include "EmulatorPorts.h"
+
+#include <jack/jack.h>
+
+namespace sonvirelle {
+
+namespace {
+
+void Quiet(RtMidiError::Type, const std::string&, void*) {}
+
+// The JACK library prints its own start-up chatter; our errors come back as RtMidiError.
+RtMidi::Api Silenced(RtMidi::Api api) {
+    if (api == RtMidi::UNIX_JACK) {
+        jack_set_error_function([](const char*) {});
+        jack_set_info_function([](const char*) {});
+    }
+    return api;
+}
+
+} // namespace
+
+// The output is opened first so that, on JACK, the instrument's sending port carries the plain
+// client name; JACK numbers the second client with the same name.
+EmulatorPorts::EmulatorPorts(RtMidi::Api api, const std::string& name, EmulatorFaults faults,
+                             std::chrono::milliseconds answerDelay, EmulatorRunner::Monitor monitor)
+    : Output(Silenced(api), name), Input(api, name) {
+    Output.setErrorCallback(&Quiet);
+    Input.setErrorCallback(&Quiet);
+    Output.openVirtualPort(name);
+    Runner = std::make_unique<EmulatorRunner>(
+        faults, answerDelay,
+        [this](std::span<const std::uint8_t> message) {
+            Output.sendMessage(message.data(), message.size());
+        },
+        std::move(monitor));
+    Input.ignoreTypes(false, true, true);
+    Input.setCallback(&EmulatorPorts::Received, this);
+    Input.openVirtualPort(name);
+}
+
+EmulatorPorts::~EmulatorPorts() {
+    Input.closePort();
+    Input.cancelCallback();
+    Runner.reset();
+    Output.closePort();
+}
+
+void EmulatorPorts::Received(double, std::vector<unsigned char>* message, void* self) {
+    if (message != nullptr && !message->empty()) {
+        static_cast<EmulatorPorts*>(self)->Runner->Receive(
+            std::vector<std::uint8_t>(message->begin(), message->end()));
+    }
+}
+
+} // namespace sonvirelle
