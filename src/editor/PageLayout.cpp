@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace sonvirelle {
 namespace {
@@ -217,9 +218,15 @@ Row NameLabel(EditorPage page, std::string_view name, LayoutRect place) {
 // strip's columns 2 to 4 are derived from these rows.
 std::vector<Row> Table() {
     std::vector<Row> rows;
-    const auto add = [&rows](Row row) { rows.push_back(std::move(row)); };
+    PageArea area{};
+    const auto add = [&rows, &area](Row row) {
+        row.control.area = area;
+        rows.push_back(std::move(row));
+    };
 
-    // Oscillator, pitch EG, LFO, filter and amplifier EG of the edit layer.
+    // Oscillator, pitch EG, LFO, filter and amplifier EG of the edit layer, layer selection and
+    // the layer operations.
+    area = PageArea::Layer;
     add(Push(Perf, "BtnOscBank", 160, 10, "BANK", "Layer bank"));
     add(Push(Perf, "BtnOscPatch", 160, 23, "PAT", "Layer patch"));
     add(Toggle(Perf, "BtnOscNote", 160, 46, "NOTE", "Show Note-limit/-detune knobs")
@@ -264,7 +271,6 @@ std::vector<Row> Table() {
     add(Knob(Perf, "PotiAmpSusLvl", 647, 72, "Amplifier-EG sustain-level", {0, 127, 64}, Signed));
     add(Knob(Perf, "PotiAmpRelTm", 681, 72, "Amplifier-EG release-time", {1, 127, 64}, Signed));
 
-    // Layer selection and the layer operations.
     add(Toggle(Perf, "BtnLayerAllEdit", 579, 14, "ALL",
                "Edit all Layers simultaneous (following changes only)")
             .Radio(1)
@@ -291,7 +297,7 @@ std::vector<Row> Table() {
     add(Push(Perf, "BtnLayerRnd", 203, 519, "RND", "Randomize Layerdata"));
     add(Push(Perf, "BtnLayerPaste", 237, 519, "PSTE", "Paste Buffer to actual Layer").Disabled());
 
-    // Mix strip, column 1.
+    area = PageArea::MixStrip; // column 1
     add(Knob(Perf, "PotiLyr1Reverb", 15, 147, "Layer 1 reverb-send level", {0, 127, 40})
             .PerLayer());
     add(Knob(Perf, "PotiLyr1Chorus", 49, 147, "Layer 1 chorus-send level", {0, 127, 0}).PerLayer());
@@ -318,7 +324,7 @@ std::vector<Row> Table() {
     add(Toggle(Perf, "BtnLyr1Mute", 49, 435, "MUTE", "Layer 1 mute").PerLayer());
     add(Toggle(Perf, "BtnLyr1On", 49, 458, "ON", "Layer 1 on/off").SwitchedOn().PerLayer());
 
-    // Performance common: master section, controllers, name and category.
+    area = PageArea::Common; // master section, controllers, name and category
     add(Knob(Perf, "PotiMainPortaTm", 323, 147, "Portamento time", {0, 127, 0})
             .LabelNamed("PosLblPortaTm"));
     add(Knob(Perf, "PotiMainPitchBend", 323, 272, "Pitch-bend (semitones)", {40, 88, 66}, Signed));
@@ -337,13 +343,8 @@ std::vector<Row> Table() {
     add(Push(Perf, "BtnPerfName", 366, 506, "NAME", "Performance name (<CR> to end editing)"));
     add(Push(Perf, "BtnPerfCath", 366, 519, "CATH", "Performance cathegory"));
     add(Lcd(Perf, "LCDPerformance", {397, 507, 121, 22}, 2, 20));
-    add(Push(Perf, "BtnPerfInit", 280, 506, "INIT",
-             "Initialize Performance with default data (no undo!)"));
-    add(Push(Perf, "BtnPerfLoad", 314, 506, "LOAD", "Load actual Performance from disc"));
-    add(Push(Perf, "BtnPerfUndo", 280, 519, "UNDO", "Undo complete Performance"));
-    add(Push(Perf, "BtnPerfSave", 314, 519, "SAVE", "Save actual Performance to disc"));
 
-    // Arpeggio, assign knobs and scenes.
+    area = PageArea::ArpeggioAndAssign; // and the scenes
     add(Push(Perf, "BtnArpeggioType", 366, 169, "TYPE", "Arpeggio type"));
     add(Push(Perf, "BtnArpeggioDiv", 366, 182, "DIV", "Arpeggio subdivide"));
     add(Lcd(Perf, "LCDArpeggio", {397, 170, 121, 22}, 2, 20));
@@ -404,7 +405,8 @@ std::vector<Row> Table() {
     add(Knob(Perf, "PotiSceneAsn2", 681, 425, "Knob 8 (Assign 2) scene value", {0, 127, 64}, Signed)
             .Tagged(8));
 
-    // Effects. The variation knobs get their ranges and labels from the variation layout.
+    // The variation knobs get their ranges and labels from the variation layout.
+    area = PageArea::Effects;
     add(Push(Perf, "BtnEffectsRevType", 366, 317, "REV", "Reverb effect type"));
     add(Push(Perf, "BtnEffectsChoType", 366, 330, "CHO", "Chorus effect type"));
     add(Push(Perf, "BtnEffectsVariType", 366, 343, "VARI", "Variation effect type"));
@@ -438,10 +440,11 @@ std::vector<Row> Table() {
             .Fit(LabelFit::Variation));
     add(Strip(Perf, "ImageVari", {365, 450, 201, 14}, 27));
 
-    // Page switching, global buttons and the keyboard.
+    area = PageArea::Window; // page switching, global buttons and the keyboard
     add(Toggle(Perf, "BtnPageBank", 468, 142, "BANK", "Performance banks, files and transfers")
             .LedOn(BankPage));
-    add(Push(Perf, "BtnGlobalPrefs", 545, 506, "PREF", "Program preferences"));
+    add(Toggle(BankPage, "BtnPagePerf", 79, 13, "PERF", "Back to the performance editor")
+            .LedOn(Perf));
     add(Push(Perf, "BtnGlobalAbout", 579, 506, "INFO", "About this program"));
     add(Push(Perf, "BtnGlobalHelp", 545, 519, "HELP", "Open the user manual"));
     add(Push(Perf, "BtnGlobalExit", 579, 519, "EXIT", "Exit program"));
@@ -449,9 +452,12 @@ std::vector<Row> Table() {
     add(Keys(Perf, "Keyboard", {197, 549, 513, 50}, "Click the keys to play the performance", 0,
              96));
 
-    // Bank page.
-    add(Toggle(BankPage, "BtnPagePerf", 79, 13, "PERF", "Back to the performance editor")
-            .LedOn(Perf));
+    area = PageArea::Bank; // with the performance page's buttons that share its handlers
+    add(Push(Perf, "BtnPerfInit", 280, 506, "INIT",
+             "Initialize Performance with default data (no undo!)"));
+    add(Push(Perf, "BtnPerfLoad", 314, 506, "LOAD", "Load actual Performance from disc"));
+    add(Push(Perf, "BtnPerfUndo", 280, 519, "UNDO", "Undo complete Performance"));
+    add(Push(Perf, "BtnPerfSave", 314, 519, "SAVE", "Save actual Performance to disc"));
     add(NameLabel(BankPage, "Bank1NameLabel", {26, 37, 156, 7}));
     add(NameLabel(BankPage, "Bank2NameLabel", {192, 37, 156, 7}));
     add(List(BankPage, "Bank1Listview", {28, 57, 155, 192},
@@ -483,7 +489,9 @@ std::vector<Row> Table() {
              "Load selected Performance into editor"));
     add(Toggle(BankPage, "BtnBEPerfMove", 319, 317, "MOVE", "Move selected Performance"));
 
-    // Preferences panel. The knobs' start values are the design's, until the instrument answers.
+    // The knobs' start values are the design's, until the instrument answers.
+    area = PageArea::Preferences;
+    add(Push(Perf, "BtnGlobalPrefs", 545, 506, "PREF", "Program preferences"));
     add(Lcd(Prefs, "LCDMidiPort", {66, 18, 175, 22}, 2, 29));
     add(Push(Prefs, "BtnPrefsMidiIn", 35, 17, "IN", "Midi-IN device"));
     add(Push(Prefs, "BtnPrefsMidiOut", 35, 30, "OUT", "Midi-OUT device"));
@@ -560,6 +568,7 @@ ControlLayout Attached(ControlKind kind, std::string name, EditorPage page, Layo
     attached.kind = kind;
     attached.page = page;
     attached.place = place;
+    attached.area = owner.area;
     attached.owner = owner.name;
     return attached;
 }

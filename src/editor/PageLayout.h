@@ -34,6 +34,18 @@ enum class ControlKind {
 // The performance page is the window itself; the other two are panels laid over it.
 enum class EditorPage { Performance, Bank, Preferences };
 
+// The parts of the window that each own their controls' handlers.
+enum class PageArea {
+    Window, // page switching, help, about, exit, the on-screen keyboard
+    Common,
+    ArpeggioAndAssign,
+    Effects,
+    Layer, // the edit layer's controls and the layer operations
+    MixStrip,
+    Bank,
+    Preferences,
+};
+
 // Pixels, x to the right and y downwards; right and bottom are exclusive.
 struct LayoutRect {
     int x = 0;
@@ -64,6 +76,7 @@ struct ControlLayout {
     std::string name;
     ControlKind kind = ControlKind::Knob;
     EditorPage page = EditorPage::Performance;
+    PageArea area = PageArea::Window;
     LayoutRect place; // relative to the page
 
     // Buttons: the caption and its row in the button's face grid (AktButtonRow); -1 otherwise.

@@ -203,10 +203,12 @@ TEST(PageLayout, LedsAndValueLabelsBelongToTheirControls) {
         if (hasLed) {
             EXPECT_EQ(Control(control.led).kind, ControlKind::Led) << control.name;
             EXPECT_EQ(Control(control.led).owner, control.name);
+            EXPECT_EQ(Control(control.led).area, control.area) << control.name;
         }
         if (hasLabel) {
             EXPECT_EQ(Control(control.valueLabel).kind, ControlKind::ValueLabel) << control.name;
             EXPECT_EQ(Control(control.valueLabel).owner, control.name);
+            EXPECT_EQ(Control(control.valueLabel).area, control.area) << control.name;
         }
     }
 }
@@ -291,6 +293,32 @@ TEST(PageLayout, MixStripColumnsRepeatColumnOneForTheirLayer) {
     // The edit-layer controls follow ActLayer instead.
     EXPECT_EQ(Control("PotiLPFCutoff").tag, 0);
     EXPECT_EQ(Control("BtnOscPoly").tag, 0);
+}
+
+TEST(PageLayout, ControlsBelongToTheAreaThatHandlesThem) {
+    const struct {
+        const char* name;
+        PageArea area;
+    } cases[] = {
+        {"PotiLFOSpeed", PageArea::Layer},
+        {"BtnLayerPaste", PageArea::Layer},
+        {"PotiLyr3Pan", PageArea::MixStrip},
+        {"SliderLyr2Volume", PageArea::MixStrip},
+        {"SliderMasterVolume", PageArea::Common},
+        {"PotiMWPitchMod", PageArea::Common},
+        {"PotiSceneAsn2", PageArea::ArpeggioAndAssign},
+        {"LCDAssign", PageArea::ArpeggioAndAssign},
+        {"ImageVari", PageArea::Effects},
+        {"BtnPerfUndo", PageArea::Bank},
+        {"BtnBEPerfMove", PageArea::Bank},
+        {"BtnGlobalPrefs", PageArea::Preferences},
+        {"PotiPrefsFootVol", PageArea::Preferences},
+        {"Keyboard", PageArea::Window},
+        {"BtnPagePerf", PageArea::Window},
+    };
+    for (const auto& expected : cases) {
+        EXPECT_EQ(Control(expected.name).area, expected.area) << expected.name;
+    }
 }
 
 TEST(PageLayout, KnobLabelRulesShowTheTablesTexts) {
