@@ -391,6 +391,21 @@ TEST(PageLayout, ControlsStartWithTheDesignsValues) {
     }
 }
 
+TEST(PageLayout, LcdsAreAsLargeAsTheirTextGrid) {
+    // Cells 6 pixels apart plus one; lines of 7 dots 4 apart with a one-pixel border.
+    int displays = 0;
+    for (const ControlLayout& control : Layout().All()) {
+        if (control.kind == ControlKind::Lcd) {
+            ++displays;
+            EXPECT_EQ(control.place.width, control.textColumns * 6 + 1) << control.name;
+            EXPECT_EQ(control.place.height,
+                      control.textLines * 7 + (control.textLines - 1) * 4 + 2 + 2)
+                << control.name;
+        }
+    }
+    EXPECT_EQ(displays, 6);
+}
+
 TEST(PageLayout, EachRadioGroupStartsWithOneButtonOn) {
     const std::map<int, std::set<std::string>> groups{
         {1,
