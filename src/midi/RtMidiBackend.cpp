@@ -1,12 +1,49 @@
 #include "RtMidiBackend.h"
 
+#include "JackSendPacer.h"
+
+#include <alsa/asoundlib.h>
 #include <jack/jack.h>
 
+#include <chrono>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace sonvirelle {
+
+// JACK applies a new connection at the start of a later cycle; what a client writes before that
+// goes nowhere. Opening therefore waits until two cycles have begun, which also covers a cycle
+// already under way, and never longer than a quarter of a second.
+class JackCycleClock {
+public:
+    explicit JackCycleClock(const std::string& clientName)
+        : Client(jack_client_open((clientName + "-clock").c_str(), JackNoStartServer, nullptr)) {}
+    ~JackCycleClock() {
+        if (Client != nullptr) {
+            jack_client_close(Client);
+        }
+    }
+    JackCycleClock(const JackCycleClock&) = delete;
+    JackCycleClock& operator=(const JackCycleClock&) = delete;
+
+    void WaitForTwoCycles() const {
+        if (Client == nullptr) {
+            return;
+        }
+        const jack_nframes_t period = jack_get_buffer_size(Client);
+        const jack_nframes_t start = jack_last_frame_time(Client);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+        while (jack_last_frame_time(Client) - start < 2 * period &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+private:
+    jack_client_t* Client;
+};
 
 namespace {
 
@@ -36,12 +73,32 @@ private:
     std::string Text;
 };
 
-void SilenceJackLibrary() {
+void SilenceAlsaLibrary(const char*, int, const char*, int, const char*, ...) {}
+
+// The MIDI libraries print their own complaints to the terminal, and RtMidi prints its own
+// before it throws (and leaks when JACK is absent). A machine without a MIDI system is normal
+// for this program, so the system is looked for quietly before RtMidi is asked to use it.
+bool MidiSystemReachable(RtMidi::Api api, const std::string& clientName) {
     static std::once_flag once;
     std::call_once(once, [] {
         jack_set_error_function([](const char*) {});
         jack_set_info_function([](const char*) {});
+        snd_lib_error_set_handler(&SilenceAlsaLibrary);
     });
+    if (api == RtMidi::UNIX_JACK) {
+        jack_client_t* probe =
+            jack_client_open((clientName + "-probe").c_str(), JackNoStartServer, nullptr);
+        if (probe != nullptr) {
+            jack_client_close(probe);
+        }
+        return probe != nullptr;
+    }
+    snd_seq_t* sequencer = nullptr;
+    if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
+        return false;
+    }
+    snd_seq_close(sequencer);
+    return true;
 }
 
 template <typename RtMidiType> std::vector<std::string> PortNames(RtMidiType& midi) {
@@ -121,6 +178,9 @@ class RtMidiOutputConnection : public MidiOutputConnection {
 public:
     RtMidiOutputConnection(RtMidi::Api api, const std::string& clientName)
         : Output(api, clientName) {
+        if (api == RtMidi::UNIX_JACK) {
+            Pacer.emplace();
+        }
         Errors.Install(Output);
     }
     ~RtMidiOutputConnection() override { Output.closePort(); }
@@ -128,6 +188,9 @@ public:
     MidiResult Open(const std::string& name) { return OpenPort(Output, Errors, name, "MIDI out"); }
 
     MidiResult Send(std::span<const std::uint8_t> message) override {
+        if (Pacer) {
+            Pacer->WaitToSend(message.size());
+        }
         Errors.Clear();
         try {
             Output.sendMessage(message.data(), message.size());
@@ -139,16 +202,21 @@ public:
 
 private:
     ErrorCollector Errors;
+    std::optional<JackSendPacer> Pacer;
     RtMidiOut Output;
 };
 
 template <typename Base, typename Connection, typename... Arguments>
-MidiOpening<Base> OpenConnection(const std::string& name, Arguments&&... arguments) {
+MidiOpening<Base> OpenConnection(const JackCycleClock* clock, const std::string& name,
+                                 Arguments&&... arguments) {
     try {
         auto connection = std::make_unique<Connection>(std::forward<Arguments>(arguments)...);
         MidiResult result = connection->Open(name);
         if (!result.Ok()) {
             return {nullptr, std::move(result)};
+        }
+        if (clock != nullptr) {
+            clock->WaitForTwoCycles();
         }
         return {std::move(connection), {}};
     } catch (const RtMidiError& error) {
@@ -160,8 +228,11 @@ MidiOpening<Base> OpenConnection(const std::string& name, Arguments&&... argumen
 
 RtMidiBackend::RtMidiBackend(RtMidi::Api api, std::string clientName)
     : Api(api), ClientName(std::move(clientName)) {
+    if (!MidiSystemReachable(Api, ClientName)) {
+        throw RtMidiError("No MIDI system is running.", RtMidiError::NO_DEVICES_FOUND);
+    }
     if (Api == RtMidi::UNIX_JACK) {
-        SilenceJackLibrary();
+        Clock = std::make_unique<JackCycleClock>(ClientName);
     }
     InputLister = std::make_unique<RtMidiIn>(Api, ClientName);
     OutputLister = std::make_unique<RtMidiOut>(Api, ClientName);
@@ -181,12 +252,13 @@ std::vector<std::string> RtMidiBackend::OutputNames() {
 
 MidiOpening<MidiInputConnection> RtMidiBackend::OpenInput(const std::string& name,
                                                           MidiInputHandler handler) {
-    return OpenConnection<MidiInputConnection, RtMidiInputConnection>(name, Api, ClientName,
-                                                                      std::move(handler));
+    return OpenConnection<MidiInputConnection, RtMidiInputConnection>(
+        Clock.get(), name, Api, ClientName, std::move(handler));
 }
 
 MidiOpening<MidiOutputConnection> RtMidiBackend::OpenOutput(const std::string& name) {
-    return OpenConnection<MidiOutputConnection, RtMidiOutputConnection>(name, Api, ClientName);
+    return OpenConnection<MidiOutputConnection, RtMidiOutputConnection>(Clock.get(), name, Api,
+                                                                        ClientName);
 }
 
 } // namespace sonvirelle

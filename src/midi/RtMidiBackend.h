@@ -9,13 +9,16 @@
 
 namespace sonvirelle {
 
+class JackCycleClock;
+
 // The operating system's MIDI devices through RtMidi: the ALSA sequencer, or JACK. Every RtMidi
 // peculiarity stays in here: SysEx, clock and active sensing are switched on, the callback is
 // set before a port opens, and RtMidi's errors and warnings come back as MidiResult texts
 // instead of being printed.
 class RtMidiBackend : public MidiBackend {
 public:
-    // Throws RtMidiError when the MIDI system cannot be reached at all (no ALSA sequencer).
+    // Throws RtMidiError, having printed nothing, when the MIDI system cannot be reached at all
+    // (no ALSA sequencer, no JACK server).
     // clientName names our client in the MIDI system; JACK wants it unique per process.
     RtMidiBackend(RtMidi::Api api, std::string clientName);
     ~RtMidiBackend() override;
@@ -31,6 +34,7 @@ private:
     const std::string ClientName;
     std::unique_ptr<RtMidiIn> InputLister;
     std::unique_ptr<RtMidiOut> OutputLister;
+    std::unique_ptr<JackCycleClock> Clock; // JACK only
 };
 
 } // namespace sonvirelle

@@ -192,16 +192,23 @@ const MidiResult& TVurxMidiPort::CheckResult(const MidiResult& result) {
 }
 
 // The one place where incoming MIDI crosses from the backend's thread to the window's thread:
-// the bytes are copied into a value that travels in a queued call, so they arrive in order and
-// nothing the backend owns is touched after it returns.
+// the bytes are copied into the queue, and the first message of a batch wakes the window's
+// thread with a queued call. Nothing the backend owns is touched after this returns.
 void TVurxMidiPort::PostFromBackendThread(quint64 session, std::span<const std::uint8_t> message) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, session,
-         bytes = std::vector<std::uint8_t>(message.begin(), message.end())]() mutable {
-            Deliver(session, std::move(bytes));
-        },
-        Qt::QueuedConnection);
+    if (Incoming.Push(session, message)) {
+        QMetaObject::invokeMethod(this, &TVurxMidiPort::DeliverArrived, Qt::QueuedConnection);
+    }
+}
+
+// Delivers from a member queue, one message at a time, so that a receiver which runs a nested
+// event loop (a message box) continues the same order instead of overtaking it.
+void TVurxMidiPort::DeliverArrived() {
+    Incoming.MoveAllTo(Arrived);
+    while (!Arrived.empty()) {
+        IncomingMidiQueue::Message message = std::move(Arrived.front());
+        Arrived.pop_front();
+        Deliver(message.Session, std::move(message.Bytes));
+    }
 }
 
 void TVurxMidiPort::Deliver(quint64 session, std::vector<std::uint8_t> message) {

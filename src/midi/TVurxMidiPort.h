@@ -6,6 +6,7 @@
 // records for the window's thread, and shows MIDI activity in the notification area. The core
 // sees it only as a MidiLink.
 
+#include "IncomingMidiQueue.h"
 #include "MidiBackend.h"
 #include "MidiLink.h"
 #include "MidiPrompts.h"
@@ -89,6 +90,7 @@ private:
                                             const QStringList& names, const QString& wanted);
 
     void PostFromBackendThread(quint64 session, std::span<const std::uint8_t> message);
+    void DeliverArrived();
     void Deliver(quint64 session, std::vector<std::uint8_t> message);
     void DeliverShortMessage(std::span<const std::uint8_t> message);
     void DeliverPendingSysEx();
@@ -113,6 +115,9 @@ private:
     // Numbers each opening of the input, so messages still under way from a closed input
     // are dropped.
     quint64 InputSession = 0;
+
+    IncomingMidiQueue Incoming;                     // filled on the backend's thread
+    std::deque<IncomingMidiQueue::Message> Arrived; // taken over, not yet delivered
 
     // Incoming SysEx: the one held in InBuffer until ReleaseSysEx, and those waiting for it.
     std::array<std::uint8_t, BufferSize> InBuffer{};

@@ -12,6 +12,8 @@
 
 namespace sonvirelle::testing {
 
+using Bytes = std::vector<std::uint8_t>;
+
 // Runs the event loop until the condition holds or the time is up; true if it held.
 inline bool WaitFor(const std::function<bool()>& condition,
                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) {

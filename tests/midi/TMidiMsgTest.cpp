@@ -92,10 +92,14 @@ TEST(MidiDeviceNames, FindStoredNamesAfterTheSystemRenumbered) {
     EXPECT_EQ(FindMidiDevice({}, "anything"), std::nullopt);
 }
 
-TEST(MidiDeviceNames, PreferAnExactNameOverAStableOne) {
+TEST(MidiDeviceNames, PreferTheClosestMatch) {
     const QStringList devices = {"Synth-01:out", "Synth:out"};
     EXPECT_EQ(FindMidiDevice(devices, "synth:out"), 1);
-    EXPECT_EQ(FindMidiDevice(devices, "Synth-02:out"), 0);
+    EXPECT_EQ(FindMidiDevice(devices, "Synth-02:out"), 1);
+    // A client name that ends in digits of its own keeps them.
+    const QStringList numbered = {"take-11:take-11", "take-11-01:take-11"};
+    EXPECT_EQ(FindMidiDevice(numbered, "take-11:take-11"), 0);
+    EXPECT_EQ(FindMidiDevice({numbered[1]}, "take-11:take-11"), 0);
 }
 
 } // namespace

@@ -24,14 +24,14 @@ RtMidi::Api Silenced(RtMidi::Api api) {
 EmulatorPorts::EmulatorPorts(RtMidi::Api api, const std::string& name, EmulatorFaults faults,
                              std::chrono::milliseconds answerDelay, EmulatorRunner::Monitor monitor)
     : Output(Silenced(api), name), Input(api, name) {
+    if (api == RtMidi::UNIX_JACK) {
+        Pacer.emplace();
+    }
     Output.setErrorCallback(&Quiet);
     Input.setErrorCallback(&Quiet);
     Output.openVirtualPort(name);
     Runner = std::make_unique<EmulatorRunner>(
-        faults, answerDelay,
-        [this](std::span<const std::uint8_t> message) {
-            Output.sendMessage(message.data(), message.size());
-        },
+        faults, answerDelay, [this](std::span<const std::uint8_t> message) { SendOut(message); },
         std::move(monitor));
     Input.ignoreTypes(false, true, true);
     Input.setCallback(&EmulatorPorts::Received, this);
@@ -43,6 +43,13 @@ EmulatorPorts::~EmulatorPorts() {
     Input.cancelCallback();
     Runner.reset();
     Output.closePort();
+}
+
+void EmulatorPorts::SendOut(std::span<const std::uint8_t> message) {
+    if (Pacer) {
+        Pacer->WaitToSend(message.size());
+    }
+    Output.sendMessage(message.data(), message.size());
 }
 
 void EmulatorPorts::Received(double, std::vector<unsigned char>* message, void* self) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "EmulatorRunner.h"
+#include "JackSendPacer.h"
 
 #include <rtmidi/RtMidi.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sonvirelle {
@@ -23,7 +25,9 @@ public:
 
 private:
     static void Received(double, std::vector<unsigned char>* message, void* self);
+    void SendOut(std::span<const std::uint8_t> message); // on the emulator's thread
 
+    std::optional<JackSendPacer> Pacer;
     RtMidiOut Output;
     RtMidiIn Input;
     std::unique_ptr<EmulatorRunner> Runner;

@@ -1,0 +1,134 @@
+#include "JackTestSupport.h"
+#include "TPerfBank.h"
+
+namespace sonvirelle {
+namespace {
+
+using testing::Bytes;
+using testing::JackFixture;
+using testing::WaitFor;
+
+constexpr std::uint8_t SysExKind = static_cast<std::uint8_t>(TMidiInFType::ftSysEx);
+
+Bytes SysExOf(std::size_t length, std::uint8_t fill) {
+    Bytes message(length, fill);
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    return message;
+}
+
+using OverJack = JackFixture;
+
+TEST_F(OverJack, ChannelMessagesArriveDecodedAndTheEditorsFilterDropsItsClasses) {
+    StartEmulator();
+    Connect(EmulatorDevice());
+    MidiPort->MidiInFilter = {TMidiInFType::ftAfterTouch, TMidiInFType::ftMidiClock,
+                              TMidiInFType::ftActiveSensing};
+    for (const Bytes& message : std::vector<Bytes>{{0xF8},
+                                                   {0x90, 0x3C, 0x64},
+                                                   {0xFE},
+                                                   {0xD0, 0x40},
+                                                   {0xE1, 0x00, 0x40},
+                                                   SysExOf(16, 0x01)}) {
+        Emulator->Instrument().Send(message);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Received.Records.size() >= 3; }));
+    ASSERT_EQ(Received.Records.size(), 3u);
+    const TMidiMsg& note = Received.Records[0];
+    EXPECT_EQ(note.Kind, 1);
+    EXPECT_EQ(note.Channel, 1);
+    EXPECT_EQ(note.Note, 60);
+    EXPECT_EQ(note.Velocity, 100);
+    const TMidiMsg& bend = Received.Records[1];
+    EXPECT_EQ(bend.Kind, 6);
+    EXPECT_EQ(bend.Channel, 2);
+    EXPECT_EQ(bend.BendLSB, 0);
+    EXPECT_EQ(bend.BendMSB, 64);
+    EXPECT_EQ(Received.Records[2].Kind, SysExKind);
+    EXPECT_EQ(Received.SysEx[0], SysExOf(16, 0x01));
+}
+
+TEST_F(OverJack, StoredNamesInAnotherCaseStillOpenTheDevices) {
+    StartEmulator();
+    Connect(EmulatorDevice().toUpper());
+    MidiPort->SendShortMsg(9, 1, 60, 100);
+    ASSERT_TRUE(WaitFor([&] { return Heard.Count() == 1; }));
+    EXPECT_EQ(Heard.Copy()[0], (Bytes{0x90, 0x3C, 0x64}));
+}
+
+TEST_F(OverJack, AParameterChangeFromABankChangesTheEditBuffer) {
+    StartEmulator();
+    Connect(EmulatorDevice());
+    BankWorkspace workspace;
+    TPerfBank bank(MidiPort.get(), workspace);
+    bank.SetMasterVolume(0, 100);
+    bank.SetFilterCutoff(0, 3, false, 70);
+    const auto edited = [&] {
+        bool done = false;
+        Emulator->Instrument().Inspect([&](Zq4nEmulator& emulator) {
+            done =
+                emulator.EditBuffer()[9] == 100 && emulator.EditBuffer()[LayerOffset(3) + 17] == 70;
+        });
+        return done;
+    };
+    EXPECT_TRUE(WaitFor(edited));
+}
+
+TEST_F(OverJack, EachDumpRequestOfAUserBankPerformanceIsAnsweredWithOneFrame) {
+    StartEmulator();
+    Connect(EmulatorDevice());
+    BankWorkspace workspace;
+    TPerfBank bank(MidiPort.get(), workspace);
+    for (int block = 0; block < BlockCount; ++block) {
+        bank.RequestBlock(true, block, 9, 2);
+        ASSERT_TRUE(WaitFor([&] { return Received.SysEx.size() == std::size_t(block) + 1; }))
+            << block;
+        const Bytes& frame = Received.SysEx.back();
+        EXPECT_EQ(frame.size(), Blocks[block].userBankReceiveSize + BulkDumpOverhead) << block;
+        const auto address = BlockAddress(1, block, 9, 2);
+        EXPECT_EQ((SysExAddress{frame[6], frame[7], frame[8]}), *address);
+    }
+}
+
+TEST_F(OverJack, TenThousandShortMessagesArriveCompleteAndInOrder) {
+    StartEmulator();
+    Connect(EmulatorDevice());
+    constexpr int count = 10000;
+    for (int i = 0; i < count; ++i) {
+        Emulator->Instrument().Send(
+            {0x90, static_cast<std::uint8_t>(i / 128), static_cast<std::uint8_t>(i % 128)});
+    }
+    ASSERT_TRUE(WaitFor([&] { return Received.Records.size() >= count; }, std::chrono::seconds(30)))
+        << Received.Records.size();
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(Received.Records[i].Note * 128 + Received.Records[i].Velocity, i);
+    }
+
+    // And the other way.
+    for (int i = 0; i < count; ++i) {
+        MidiPort->SendShortMsg(11, 1 + i % 16, i / 128, i % 128);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Heard.Count() >= count; }, std::chrono::seconds(30)))
+        << Heard.Count();
+    const auto heard = Heard.Copy();
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(heard[i][1] * 128 + heard[i][2], i);
+    }
+}
+
+TEST_F(OverJack, AnOverlongSysExIsCutToTheBufferAndInputKeepsWorking) {
+    StartEmulator();
+    Connect(EmulatorDevice());
+    const Bytes huge = SysExOf(5000, 0x15);
+    Emulator->Instrument().Send(huge);
+    Emulator->Instrument().Send({0x90, 0x3C, 0x64});
+    Emulator->Instrument().Send(SysExOf(20, 0x16));
+    ASSERT_TRUE(WaitFor([&] { return Received.Records.size() == 3; }));
+    EXPECT_EQ(Received.Records[0].SysExLength, 4096u);
+    EXPECT_EQ(Received.SysEx[0], Bytes(huge.begin(), huge.begin() + 4096));
+    EXPECT_EQ(Received.Records[1].Note, 60);
+    EXPECT_EQ(Received.SysEx[1], SysExOf(20, 0x16));
+}
+
+} // namespace
+} // namespace sonvirelle
