@@ -112,6 +112,9 @@ std::array<QString, 2> CaptionStrips::captionLines(QStringView caption) {
     qsizetype best = -1;
     int bestWidth = BitmapFont::captionWidth(text);
     for (qsizetype split = text.indexOf(u' '); split >= 0; split = text.indexOf(u' ', split + 1)) {
+        if (text.size() - split - 1 == 1) {
+            continue; // a lone number stays with its word: FINE 1, DELAY 2
+        }
         const int wider = std::max(BitmapFont::captionWidth(QStringView(text).left(split)),
                                    BitmapFont::captionWidth(QStringView(text).mid(split + 1)));
         if (best < 0 || wider < bestWidth) {

@@ -29,7 +29,7 @@ public:
     variationCaptions();
 
     // The lines a caption is set in: one word on one line, more words split where the wider of
-    // the two lines is narrowest.
+    // the two lines is narrowest; a closing one-character word is never left alone.
     static std::array<QString, 2> captionLines(QStringView caption);
 
     static SkinPicture paintVariation(int scale);

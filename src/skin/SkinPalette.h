@@ -16,7 +16,7 @@ inline constexpr QRgb Rule = qRgb(122, 150, 165);     // section frames and capt
 inline constexpr QRgb Caption = qRgb(196, 212, 221);  // small capital captions
 inline constexpr QRgb ValueLabel = qRgb(67, 95, 111); // bitmap-font background
 inline constexpr QRgb ValueInk = qRgb(255, 255, 255);
-inline constexpr QRgb ValueInkSoft = qRgb(178, 196, 206); // the font's light-grey pixels
+inline constexpr QRgb ValueInkSoft = qRgb(140, 160, 172); // the font's light-grey pixels
 
 inline constexpr QRgb KeyBlueTop = qRgb(92, 134, 184);
 inline constexpr QRgb KeyBlueBottom = qRgb(44, 78, 124);

@@ -24,12 +24,16 @@ bool hasInk(const SkinPicture& strip, const QRect& area) {
 
 TEST(CaptionStrips, SplitsLongCaptionsWhereTheLinesAreMostEven) {
     const std::tuple<const char16_t*, QString, QString> cases[] = {
-        {u"REVERB TIME", "REVERB", "TIME"},       {u"DIFFUS", "DIFFUS", ""},
-        {u"FEEDBK DELAY 1", "FEEDBK", "DELAY 1"}, {u"EQ LOW FREQ", "EQ LOW", "FREQ"},
-        {u"L-CH DELAY 1", "L-CH", "DELAY 1"},     {u"", "", ""}};
+        {u"REVERB TIME", "REVERB", "TIME"},
+        {u"DIFFUS", "DIFFUS", ""},
+        {u"FEEDBK DELAY 1", "FEEDBK", "DELAY 1"},
+        {u"EQ LOW FREQ", "EQ LOW", "FREQ"},
+        {u"L-CH DELAY 1", "L-CH", "DELAY 1"},
+        {u"FINE 1", "FINE 1", ""},
+        {u"", "", ""}};
     for (const auto& [caption, first, second] : cases) {
         const auto lines = CaptionStrips::captionLines(QStringView(caption));
-        EXPECT_EQ(lines[0], first);
+        EXPECT_EQ(lines[0], first) << QString::fromUtf16(caption).toStdString();
         EXPECT_EQ(lines[1], second);
     }
 }

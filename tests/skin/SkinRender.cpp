@@ -8,6 +8,7 @@
 #include "SkinPalette.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -103,7 +104,7 @@ void drawRuledFrame(QPainter& painter, QRect frame, const SkinPicture& font, con
 }
 
 QImage panelSample(const SkinPictures& pictures) {
-    QImage panel(QSize(420, 250) * pictures.scale, QImage::Format_RGB32);
+    QImage panel(QSize(420, 275) * pictures.scale, QImage::Format_RGB32);
     panel.setDevicePixelRatio(pictures.scale);
     panel.fill(QColor::fromRgb(sonvirelle::Palette::Panel));
     QPainter painter(&panel);
@@ -179,6 +180,14 @@ QImage panelSample(const SkinPictures& pictures) {
             pictures.keysDown.toDevice(
                 QRect(part.topLeft() - QPoint(part.left() >= 63 ? 63 : 0, 0), part.size())));
     }
+    // The whole label font.
+    drawValueLabel(painter, pictures.bitmapFont, QRect(6, 250, 200, 7),
+                   u"0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    drawValueLabel(painter, pictures.bitmapFont, QRect(212, 250, 200, 7),
+                   u"abcdefghijklmnopqrstuvwxyz +-<>.,/=#\\()_:");
+    drawValueLabel(painter, pictures.bitmapFont, QRect(6, 262, 406, 7),
+                   u"Hall 1  D63>W  L<H12  -48dB  C#-2  G8  400.0ms  0.00Hz  TypeA  Lturn  norm "
+                   u"inv  Off Stack Combo Tube");
     painter.end();
     return panel;
 }
@@ -205,7 +214,11 @@ int main(int argc, char** argv) {
     }
     sonvirelle::Skin skin;
     for (const int scale : {1, 2}) {
+        QElapsedTimer timer;
+        timer.start();
         const SkinPictures& pictures = skin.pictures(scale);
+        std::printf("scale %d painted in %lld ms\n", scale,
+                    static_cast<long long>(timer.elapsed()));
         const std::vector<std::pair<const char*, const SkinPicture*>> all{
             {"knob", &pictures.knobStrip},         {"fader", &pictures.faderThumb},
             {"switch", &pictures.switchThumb},     {"font", &pictures.bitmapFont},
