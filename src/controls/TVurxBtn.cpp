@@ -1,0 +1,123 @@
+#include "TVurxBtn.h"
+
+#include "PictureCells.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace sonvirelle {
+
+TVurxBtn::TVurxBtn(QWidget* parent) : TVurxGraphicControl(parent) {
+    resize(21, 21);
+}
+
+void TVurxBtn::SetVurxBitmap(TVurxBmp* holder) {
+    Relink(Holder, holder);
+}
+
+void TVurxBtn::SetStateLed(TVurxLed* led) {
+    Led = led;
+    if (Led)
+        Led->SetShining(SwitchedValue);
+}
+
+void TVurxBtn::SetButtonMode(ButtonModes mode) {
+    Mode = mode;
+    HolderChanged();
+}
+
+void TVurxBtn::SetSwitched(bool switched) {
+    if (Mode != ButtonModes::bmToggle)
+        return;
+    SwitchedValue = switched;
+    State = switched ? 2 : 0;
+    if (switched)
+        ReleaseGroup();
+    ShowState();
+}
+
+void TVurxBtn::SetButtonRows(int rows) {
+    if (rows == Rows || rows <= 0)
+        return;
+    Rows = rows;
+    if (Row > Rows - 1)
+        Row = Rows - 1;
+    HolderChanged();
+}
+
+void TVurxBtn::SetAktButtonRow(int row) {
+    if (row == Row || row < 0 || row > Rows - 1)
+        return;
+    Row = row;
+    update();
+}
+
+QSize TVurxBtn::FaceSize() const {
+    const QSize grid = Holder->Size();
+    return {grid.width() / Columns(), grid.height() / Rows};
+}
+
+QSize TVurxBtn::FittedSize(QSize requested) const {
+    return Usable(Holder) ? FaceSize() : requested;
+}
+
+void TVurxBtn::ShowState() {
+    update();
+    if (Led)
+        Led->SetShining(SwitchedValue);
+}
+
+void TVurxBtn::ReleaseGroup() {
+    if (Group == 0 || !parentWidget())
+        return;
+    const auto siblings = parentWidget()->findChildren<TVurxBtn*>(Qt::FindDirectChildrenOnly);
+    for (TVurxBtn* other : siblings)
+        if (other != this && other->Group == Group)
+            other->SetSwitched(false);
+}
+
+void TVurxBtn::paintEvent(QPaintEvent*) {
+    if (!Usable(Holder)) {
+        DrawPlainRectangle();
+        return;
+    }
+    const QSize face = FaceSize();
+    QPainter painter(this);
+    DrawCell(painter, {0, 0}, Holder->Bitmap(),
+             QRect(QPoint(face.width() * State, face.height() * Row), face));
+}
+
+void TVurxBtn::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    ++State;
+    ShowState();
+    const QPoint at = event->position().toPoint();
+    if (OnMouseDown)
+        OnMouseDown(*this, event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TVurxBtn::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (!rect().contains(at)) {
+        --State;
+        ShowState();
+        return;
+    }
+    if (Mode == ButtonModes::bmNormal) {
+        State = 0;
+    } else {
+        State = (State < 2 || Group != 0) ? 2 : 0;
+        ReleaseGroup();
+    }
+    SwitchedValue = State == 2;
+    ShowState();
+    if (OnMouseUp)
+        OnMouseUp(*this, event->button(), event->modifiers(), at.x(), at.y());
+    if (OnClick)
+        OnClick(*this);
+}
+
+} // namespace sonvirelle

@@ -1,0 +1,193 @@
+#include "TVurxPopup.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+
+namespace sonvirelle {
+
+namespace {
+
+// Screen space the shell leaves to a task bar when it reports none.
+constexpr int AssumedTaskBarHeight = 28;
+
+// The list's borderless window: a Qt popup, so a click anywhere else closes it.
+class PopupWindow : public QWidget {
+public:
+    PopupWindow(const QColor& color, int columnPitch, int columns)
+        : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint),
+          Light(TVurxPopup::ScaleColor(color, 120)), Dark(TVurxPopup::ScaleColor(color, 70)),
+          ColumnPitch(columnPitch), Columns(columns) {
+        QPalette colors = palette();
+        colors.setColor(QPalette::Window, color);
+        setPalette(colors);
+        setAutoFillBackground(true);
+    }
+
+    std::function<void()> OnClosed;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const int w = width();
+        const int h = height();
+        painter.setPen(Light);
+        painter.drawLine(0, 0, w - 1, 0);
+        painter.drawLine(0, 1, 0, h - 1);
+        for (int boundary = 1; boundary < Columns; ++boundary)
+            painter.drawLine(boundary * ColumnPitch, 2, boundary * ColumnPitch, h - 3);
+        painter.setPen(Dark);
+        painter.drawLine(w - 1, 1, w - 1, h - 2);
+        painter.drawLine(1, h - 1, w - 1, h - 1);
+        for (int boundary = 1; boundary < Columns; ++boundary)
+            painter.drawLine(boundary * ColumnPitch - 1, 2, boundary * ColumnPitch - 1, h - 3);
+    }
+
+    void hideEvent(QHideEvent* event) override {
+        QWidget::hideEvent(event);
+        if (OnClosed)
+            OnClosed();
+    }
+
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
+            close();
+    }
+
+private:
+    QColor Light;
+    QColor Dark;
+    int ColumnPitch;
+    int Columns;
+};
+
+struct ItemCell {
+    int Number;
+    int Row;
+    int Column;
+};
+
+struct ItemLayout {
+    QList<ItemCell> Cells;
+    int Columns = 1;
+};
+
+// Rows fill a column top to bottom, then the next column; an empty item takes no row and can
+// never be picked, but keeps its number.
+ItemLayout LayOut(const QStringList& items, int rowsPerColumn) {
+    ItemLayout layout;
+    int row = 1;
+    for (int n = 1; n <= items.size(); ++n) {
+        if (items[n - 1].isEmpty())
+            continue;
+        layout.Cells.append({n, row, layout.Columns});
+        if (row < rowsPerColumn) {
+            ++row;
+        } else {
+            row = 1;
+            if (n != items.size())
+                ++layout.Columns;
+        }
+    }
+    return layout;
+}
+
+} // namespace
+
+TVurxPopup::TVurxPopup(QObject* parent) : QObject(parent) {
+    const QPalette colors = QApplication::palette();
+    Color = colors.color(QPalette::Button);
+    HighLightColorBG = colors.color(QPalette::Highlight);
+}
+
+QColor TVurxPopup::ScaleColor(const QColor& color, int percent) {
+    auto scale = [percent](int byte) { return std::min(byte * percent / 100, 255); };
+    return {scale(color.red()), scale(color.green()), scale(color.blue())};
+}
+
+QPoint TVurxPopup::FitToScreen(QRect window, QRect screen, int bottomLimit) {
+    QPoint place = window.topLeft();
+    if (window.height() >= bottomLimit - screen.top())
+        return place;
+    if (place.y() + window.height() > bottomLimit)
+        place.setY(bottomLimit - window.height());
+    if (place.x() + window.width() > screen.left() + screen.width())
+        place.setX(screen.left() + screen.width() - window.width());
+    return place;
+}
+
+int TVurxPopup::Popup(int x, int y) {
+    if (MenuItems.isEmpty())
+        return -1;
+    const int rowsPerColumn = std::max(1, MaxLines);
+    const QFontMetrics metrics(Font);
+    int widest = 0;
+    for (const QString& item : MenuItems)
+        widest = std::max(widest, metrics.horizontalAdvance(item));
+    const int columnWidth = widest + 6;
+    const int pitch = columnWidth - 1;
+
+    const ItemLayout layout = LayOut(MenuItems, rowsPerColumn);
+
+    int result = 0;
+    QEventLoop loop;
+    PopupWindow window(Color, pitch, layout.Columns);
+    window.setFont(Font);
+    window.OnClosed = [&] {
+        if (result == 0)
+            result = -1;
+        loop.quit();
+    };
+
+    for (const ItemCell& cell : layout.Cells) {
+        const int n = cell.Number;
+        auto* label = new TVurxFlashLabel(&window);
+        label->setObjectName(QStringLiteral("item%1").arg(n));
+        label->SetTag(n);
+        label->setFont(Font);
+        label->setText(MenuItems[n - 1]);
+        label->setGeometry((cell.Column - 1) * pitch + 2, cell.Row * ItemSpacing - 9,
+                           columnWidth - 5, metrics.height());
+        const bool current = n == Selected;
+        label->SetColor(current ? SelectedColor : Color);
+        label->SetHighLightColorBG(current ? SelectedColor : HighLightColorBG);
+        label->SetHighLightColorFG(HighLightColorFG);
+        label->OnClick = [&, n](TVurxFlashLabel& item) {
+            if (result != 0)
+                return;
+            result = n;
+            if (OnItemClick)
+                OnItemClick(item);
+            window.close();
+        };
+    }
+
+    const bool overflows = MenuItems.size() > rowsPerColumn;
+    const QSize size(overflows ? pitch * layout.Columns : pitch,
+                     static_cast<int>(overflows ? rowsPerColumn : MenuItems.size()) * ItemSpacing +
+                         4);
+    QScreen* screen = QGuiApplication::screenAt({x, y});
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect whole = screen->geometry();
+    const QRect available = screen->availableGeometry();
+    const int bottomLimit = available.bottom() < whole.bottom()
+                                ? available.bottom() + 1
+                                : whole.bottom() + 1 - AssumedTaskBarHeight;
+    window.setGeometry(QRect(FitToScreen(QRect({x, y}, size), whole, bottomLimit), size));
+    window.show();
+    if (result == 0)
+        loop.exec();
+    window.OnClosed = nullptr;
+    return result == 0 ? -1 : result;
+}
+
+} // namespace sonvirelle
