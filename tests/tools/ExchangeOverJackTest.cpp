@@ -1,0 +1,339 @@
+// The bank's bulk exchange against the virtual instrument running as its own program, over a
+// real JACK server: the editor's port on one side, zq4n-emulator on the other.
+
+#include "RtMidiBackend.h"
+#include "TPerfBank.h"
+#include "TVurxMidiPort.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace sonvirelle {
+namespace {
+
+namespace fs = std::filesystem;
+using BankMemory = std::array<PerformanceRecord, BankSize>;
+
+constexpr std::string_view StateSignature = "ZQ4NEMU1";
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A record unlike InitPerf in every block, named "Emu <n>".
+PerformanceRecord DistinctRecord(int seed) {
+    PerformanceRecord record{};
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        record[i] = static_cast<std::uint8_t>((i * 3 + static_cast<std::size_t>(seed) * 17) % 128);
+    }
+    const std::string name = "Emu " + std::to_string(seed) + "   ";
+    std::copy_n(name.begin(), NameLength, record.begin());
+    return record;
+}
+
+void WriteState(const fs::path& path, const BankMemory& userBank1, const BankMemory& userBank2) {
+    std::ofstream out(path, std::ios::binary);
+    out << StateSignature;
+    for (const BankMemory* bank : {&userBank1, &userBank2}) {
+        for (const PerformanceRecord& record : *bank) {
+            out.write(reinterpret_cast<const char*>(record.data()), PerfSize);
+        }
+    }
+}
+
+BankMemory ReadStateBank(const fs::path& path, int userBank) {
+    const std::string text = ReadText(path);
+    BankMemory bank{};
+    const std::size_t first =
+        StateSignature.size() + static_cast<std::size_t>(userBank - 1) * BankSize * PerfSize;
+    for (std::size_t perf = 0; perf < BankSize && first + (perf + 1) * PerfSize <= text.size();
+         ++perf) {
+        std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(first + perf * PerfSize), PerfSize,
+                    bank[perf].begin());
+    }
+    return bank;
+}
+
+BankMemory InitBank() {
+    BankMemory bank;
+    bank.fill(MakeInitPerf());
+    return bank;
+}
+
+// zq4n-emulator as a child process, its output in a file.
+class EmulatorProgram {
+public:
+    EmulatorProgram(const fs::path& folder, const std::string& name, std::vector<std::string> extra)
+        : Log(folder / (name + ".log")) {
+        std::vector<std::string> words = {SONVIRELLE_EMULATOR, "--api", "jack", "--name", name,
+                                          "--verbose"};
+        words.insert(words.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&Child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+            Child = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~EmulatorProgram() { Stop(); }
+
+    bool Ready() const {
+        return Child > 0 && WaitFor([&] { return Output().find("ready") != std::string::npos; });
+    }
+    std::string Output() const { return ReadText(Log); }
+
+    // SIGTERM makes the emulator write its state file; gives its exit code.
+    int Stop() {
+        if (Child <= 0) {
+            return -1;
+        }
+        ::kill(Child, SIGTERM);
+        int status = 0;
+        ::waitpid(Child, &status, 0);
+        Child = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // How many times the emulator received a message starting with these bytes.
+    int Received(const std::string& start) const {
+        const std::string text = Output();
+        int count = 0;
+        for (std::size_t at = text.find("in " + start); at != std::string::npos;
+             at = text.find("in " + start, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+
+private:
+    fs::path Log;
+    pid_t Child = -1;
+};
+
+class ExchangeOverJack : public ::testing::Test {
+protected:
+    fs::path Folder;
+    std::string Name;
+    std::unique_ptr<EmulatorProgram> Emulator;
+    std::unique_ptr<TVurxMidiPort> Port;
+    BankWorkspace Workspace;
+    std::unique_ptr<TPerfBank> Bank;
+    std::vector<std::string> Line1s;
+    int Done = 0;
+    int SysExSeen = 0;
+    int TransportLosses = 0;
+
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER")) {
+            GTEST_SKIP() << "needs the private JACK server of scripts/test.sh";
+        }
+        char pattern[] = "/tmp/exchange-jack.XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        Folder = pattern;
+        static int counter = 0;
+        Name = "Zq4n Files " + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    }
+
+    void TearDown() override {
+        if (TransportLosses > 0) {
+            RecordProperty("transport_losses", TransportLosses);
+            std::cerr << "note: " << TransportLosses
+                      << " exchange(s) lost a message over JACK and were repeated\n";
+        }
+        Bank.reset();
+        Port.reset();
+        Emulator.reset();
+        if (!Folder.empty()) {
+            fs::remove_all(Folder);
+        }
+    }
+
+    fs::path StateFile() const { return Folder / "state.bin"; }
+
+    // Starts the emulator and connects the editor's port and a bank to it.
+    void Connect(std::vector<std::string> emulatorOptions) {
+        emulatorOptions.insert(emulatorOptions.end(), {"--state", StateFile().string()});
+        Emulator = std::make_unique<EmulatorProgram>(Folder, Name, emulatorOptions);
+        ASSERT_TRUE(Emulator->Ready()) << Emulator->Output();
+
+        std::vector<std::unique_ptr<MidiBackend>> backends;
+        backends.push_back(std::make_unique<RtMidiBackend>(RtMidi::UNIX_JACK, Name + " editor"));
+        Port = std::make_unique<TVurxMidiPort>(std::move(backends));
+        const auto pick = [&](const QStringList& devices) {
+            for (const QString& device : devices) {
+                if (device.contains(QString::fromStdString(Name)) &&
+                    !device.contains(QStringLiteral("editor"))) {
+                    return device;
+                }
+            }
+            return QString();
+        };
+        Port->SetMidiInDevice(pick(Port->InDevices()));
+        Port->SetMidiOutDevice(pick(Port->OutDevices()));
+        ASSERT_TRUE(Port->InputOpen() && Port->OutputOpen())
+            << Port->InDevices().join(", ").toStdString();
+
+        Bank = std::make_unique<TPerfBank>(Port.get(), Workspace);
+        Bank->OnStatus = [this](TPerfBank&, const std::string& line1, const std::string&) {
+            Line1s.push_back(line1);
+        };
+        Bank->OnReceiveDone = [this](TPerfBank&) { ++Done; };
+        Port->OnMidiReceive = [this](TVurxMidiPort& sender, const TMidiMsg& message) {
+            if (message.Kind == static_cast<std::uint8_t>(TMidiInFType::ftSysEx)) {
+                ++SysExSeen;
+                Bank->HandleSysEx(static_cast<int>(message.SysExLength));
+            } else {
+                sender.ReleaseSysEx({});
+            }
+        };
+        ASSERT_TRUE(ConnectionSettled()) << Emulator->Output();
+    }
+
+    // A message sent in the first moments after the JACK ports are connected can be lost, so a
+    // test first sends a harmless parameter change (master volume of the edit buffer) until the
+    // emulator has seen one.
+    bool ConnectionSettled() {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            Bank->SendParamChange(EditBufferHigh, 0x00, 0x09, 1, 100);
+            if (WaitFor([&] { return Emulator->Received("F0 43 10 63") > 0; }, 250)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Receives one performance until the receive ends by itself (stored, or ended by a wrong
+    // block size). A message lost on the way ends, as in the window, in a time-out; the receive
+    // is then tried again (at most three times) after late answers have drained, and the loss
+    // is recorded.
+    bool ReceiveEnds(int perf) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Bank->StartReceive(perf, 1, true, perf);
+            if (WaitFor([&] { return !Bank->Receiving; }, 3000)) {
+                return true;
+            }
+            Bank->Receiving = false;
+            ++TransportLosses;
+            WaitFor([] { return false; }, 300);
+        }
+        return false;
+    }
+
+    PerformanceRecord Slot(int perf) const {
+        PerformanceRecord record{};
+        Bank->CopyOut(perf, record);
+        return record;
+    }
+};
+
+TEST_F(ExchangeOverJack, ReceivingFromUserBankOneFillsTheSlots) {
+    BankMemory userBank1 = InitBank();
+    for (int perf = 0; perf < 3; ++perf) {
+        userBank1[static_cast<std::size_t>(perf)] = DistinctRecord(perf);
+    }
+    WriteState(StateFile(), userBank1, InitBank());
+    Connect({});
+
+    for (int perf = 0; perf < 3; ++perf) {
+        SCOPED_TRACE(perf);
+        ASSERT_TRUE(ReceiveEnds(perf)) << Emulator->Output();
+        ASSERT_EQ(Done, perf + 1);
+        PerformanceRecord expected = DistinctRecord(perf);
+        expected[73] = 40;
+        expected[74] = 0;
+        EXPECT_EQ(Slot(perf), expected);
+    }
+    EXPECT_EQ(Slot(3), MakeInitPerf());
+    EXPECT_EQ(Line1s.back(), "3 - Emu 2   ");
+}
+
+TEST_F(ExchangeOverJack, SendingThreeUsedSlotsFillsUserBankTwo) {
+    WriteState(StateFile(), InitBank(), InitBank());
+    Connect({});
+    for (int perf = 0; perf < BankSize; ++perf) {
+        if (perf < 3) {
+            Bank->CopyIn(perf, DistinctRecord(10 + perf));
+        } else {
+            Bank->InitPerformance(perf, true);
+        }
+    }
+    // The bank is sent as the window sends it, slot after slot; a bulk dump lost on the way is
+    // recorded and the bank sent again (at most three times).
+    int seenBefore = 0;
+    bool complete = false;
+    for (int attempt = 0; attempt < 3 && !complete; ++attempt) {
+        for (int perf = 0; perf < BankSize; ++perf) {
+            Bank->SendPerformance(perf, 2, 1, perf);
+            QCoreApplication::processEvents();
+        }
+        complete =
+            WaitFor([&] { return Emulator->Received("F0 43 00 63") == seenBefore + 21; }, 2000);
+        if (!complete) {
+            ++TransportLosses;
+            seenBefore = Emulator->Received("F0 43 00 63");
+        }
+    }
+    EXPECT_TRUE(complete) << Emulator->Output();
+    ASSERT_EQ(Emulator->Stop(), 0);
+
+    const BankMemory userBank2 = ReadStateBank(StateFile(), 2);
+    for (int perf = 0; perf < 3; ++perf) {
+        EXPECT_EQ(userBank2[static_cast<std::size_t>(perf)], DistinctRecord(10 + perf)) << perf;
+    }
+    EXPECT_EQ(userBank2[3], MakeInitPerf()) << "empty slots are not sent";
+    EXPECT_EQ(ReadStateBank(StateFile(), 1), InitBank());
+}
+
+TEST_F(ExchangeOverJack, WrongLengthAnswerEmptiesTheSlot) {
+    WriteState(StateFile(), InitBank(), InitBank());
+    Connect({"--wrong-length", "1"});
+    ASSERT_TRUE(ReceiveEnds(0)) << Emulator->Output();
+    EXPECT_EQ(Line1s.back(), "Wrong blocksize!");
+    EXPECT_EQ(Slot(0), PerformanceRecord{});
+    EXPECT_EQ(Done, 0);
+}
+
+} // namespace
+} // namespace sonvirelle
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
