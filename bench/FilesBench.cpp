@@ -46,15 +46,17 @@ struct BenchBank {
     TPerfBank Bank{nullptr, Workspace, &Prompts};
 };
 
-void BankFileSave(benchmark::State& state) {
+// A bank file, or a Standard MIDI File for user bank 2.
+void Save(benchmark::State& state, bool asMidiFile) {
     BenchFolder folder;
     BenchBank bench;
-    const std::string file = folder.File("bank.SPB");
+    const std::string file = folder.File(asMidiFile ? "bank.MID" : "bank.SPB");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bench.Bank.SaveBankFile(file, false, 1));
+        benchmark::DoNotOptimize(bench.Bank.SaveBankFile(file, asMidiFile, 2));
     }
 }
-BENCHMARK(BankFileSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Save, BankFile, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Save, MidiFile, true)->Unit(benchmark::kMicrosecond);
 
 void BankFileLoad(benchmark::State& state) {
     BenchFolder folder;
@@ -66,15 +68,5 @@ void BankFileLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BankFileLoad)->Unit(benchmark::kMicrosecond);
-
-void MidiFileSave(benchmark::State& state) {
-    BenchFolder folder;
-    BenchBank bench;
-    const std::string file = folder.File("bank.MID");
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bench.Bank.SaveBankFile(file, true, 2));
-    }
-}
-BENCHMARK(MidiFileSave)->Unit(benchmark::kMicrosecond);
 
 } // namespace

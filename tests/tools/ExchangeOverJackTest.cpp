@@ -5,7 +5,6 @@
 #include "TPerfBank.h"
 #include "TVurxMidiPort.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -328,12 +327,3 @@ TEST_F(ExchangeOverJack, WrongLengthAnswerEmptiesTheSlot) {
 
 } // namespace
 } // namespace sonvirelle
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
