@@ -11,7 +11,7 @@
 using namespace sonvirelle;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::FuzzFile file(".SPB");
+    static const fuzz::FuzzFile file("input", ".SPB");
     fuzz::SilentPrompts prompts;
     BankWorkspace workspace;
     TPerfBank bank(nullptr, workspace, &prompts);

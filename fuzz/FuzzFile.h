@@ -14,11 +14,13 @@ namespace sonvirelle::fuzz {
 // loaded from there. The file lives in memory-backed /dev/shm when there is one.
 class FuzzFile {
 public:
-    explicit FuzzFile(const std::string& extension) {
+    FuzzFile(const std::string& role, const std::string& extension) {
         const std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        Name = folder + "/sonvirelle-fuzz-" + std::to_string(::getpid()) + extension;
+        Name = folder + "/sonvirelle-fuzz-" + std::to_string(::getpid()) + "-" + role + extension;
     }
     ~FuzzFile() { std::remove(Name.c_str()); }
+
+    const std::string& Path() const { return Name; }
 
     const std::string& Write(const std::uint8_t* data, std::size_t size) const {
         std::FILE* file = std::fopen(Name.c_str(), "wb");

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const bool sysEx = data[0] % 2 == 1;
-    static const fuzz::FuzzFile spf(".SPF");
-    static const fuzz::FuzzFile syx(".syx");
+    static const fuzz::FuzzFile spf("input", ".SPF");
+    static const fuzz::FuzzFile syx("input", ".syx");
     const fuzz::FuzzFile& file = sysEx ? syx : spf;
     fuzz::SilentPrompts prompts;
     BankWorkspace workspace;
@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (IsEmptyPerformance(after)) {
         return 0;
     }
-    static const fuzz::FuzzFile saved(".SPF");
-    static const fuzz::FuzzFile savedSysEx(".SYX");
+    static const fuzz::FuzzFile saved("saved", ".SPF");
+    static const fuzz::FuzzFile savedSysEx("saved", ".SYX");
     const fuzz::FuzzFile& target = sysEx ? savedSysEx : saved;
-    const std::string name = target.Write(nullptr, 0);
+    const std::string& name = target.Path();
     std::remove(name.c_str());
     if (!bank.SavePerformanceFile(5, name, sysEx ? SysExFileKind : PerformanceFileKind) ||
         !bank.LoadPerformanceFile(6, name)) {
