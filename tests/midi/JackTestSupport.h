@@ -38,6 +38,55 @@ inline bool JackServerRunning() {
     return true;
 }
 
+// Counts the overruns the JACK server reports. A server that is not running in realtime, on a
+// busy machine, now and then misses a cycle and hands a client a stale buffer, duplicating or
+// dropping MIDI events: a fault of the server, not of the port, that the flood tests tell apart.
+class JackOverrunCounter {
+public:
+    JackOverrunCounter()
+        : Client(jack_client_open(UniqueName("overruns").c_str(), JackNoStartServer, nullptr)) {
+        if (Client != nullptr) {
+            jack_set_xrun_callback(Client, &JackOverrunCounter::Overrun, this);
+            jack_activate(Client);
+        }
+    }
+    ~JackOverrunCounter() {
+        if (Client != nullptr) {
+            jack_client_close(Client);
+        }
+    }
+    JackOverrunCounter(const JackOverrunCounter&) = delete;
+    JackOverrunCounter& operator=(const JackOverrunCounter&) = delete;
+
+    int Count() const { return Overruns.load(); }
+
+private:
+    static int Overrun(void* self) {
+        ++static_cast<JackOverrunCounter*>(self)->Overruns;
+        return 0;
+    }
+
+    jack_client_t* Client;
+    std::atomic<int> Overruns{0};
+};
+
+// Runs an exchange until an attempt succeeds; attempt(n) returns what went wrong, or nothing.
+// A failed attempt is excused only when the server reported an overrun during it, and three
+// attempts are the most.
+inline void ExpectExchangeSucceeds(const std::function<std::string(int attempt)>& attempt) {
+    JackOverrunCounter overruns;
+    std::string failure;
+    for (int number = 1; number <= 3; ++number) {
+        const int overrunsBefore = overruns.Count();
+        failure = attempt(number);
+        if (failure.empty()) {
+            return;
+        }
+        ASSERT_GT(overruns.Count(), overrunsBefore) << failure;
+    }
+    FAIL() << "every attempt met a server overrun; last: " << failure;
+}
+
 // What the emulator heard, in order; filled on the emulator's thread.
 struct HeardMessages {
     std::mutex Mutex;
