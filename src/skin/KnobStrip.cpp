@@ -3,7 +3,6 @@
 #include "PictureCanvas.h"
 #include "SkinPalette.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -31,11 +30,7 @@ void paintBody(QPainter& painter) {
     painter.setBrush(shadow);
     painter.drawEllipse(Centre + QPointF(0.4, 1.1), ShadowRadius, ShadowRadius);
 
-    QLinearGradient rim(Centre + QPointF(-8, -9), Centre + QPointF(7, 10));
-    rim.setColorAt(0.0, QColor(214, 226, 232));
-    rim.setColorAt(0.45, QColor(132, 152, 164));
-    rim.setColorAt(1.0, QColor(50, 62, 72));
-    painter.setBrush(rim);
+    painter.setBrush(PictureCanvas::steel(Centre + QPointF(-8, -9), Centre + QPointF(7, 10)));
     painter.setPen(QPen(QColor::fromRgb(Palette::PanelDeep), 0.8));
     painter.drawEllipse(Centre, RimRadius, RimRadius);
 
@@ -82,20 +77,15 @@ SkinPicture KnobStrip::paint(int scale) {
         painter.setRenderHint(QPainter::Antialiasing);
         paintBody(painter);
     }
-
-    QImage art = PictureCanvas::create({FrameSize.width() * FrameCount, FrameSize.height()}, scale);
-    QPainter painter(&art);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int frame = 0; frame < FrameCount; ++frame) {
-        painter.save();
-        painter.translate(frame * FrameSize.width(), 0);
-        painter.drawImage(QPoint(0, 0), body);
-        paintPointer(painter, pointerAngle(frame));
-        painter.restore();
-    }
-    painter.end();
-    return PictureCanvas::finish(PictureCanvas::flattenOverKey(art, Palette::Panel), FrameSize,
-                                 FrameCount, 1);
+    return PictureCanvas::paintOverPanel(FrameSize, FrameCount, 1, scale, [&](QPainter& painter) {
+        for (int frame = 0; frame < FrameCount; ++frame) {
+            painter.save();
+            painter.translate(frame * FrameSize.width(), 0);
+            painter.drawImage(QPoint(0, 0), body);
+            paintPointer(painter, pointerAngle(frame));
+            painter.restore();
+        }
+    });
 }
 
 } // namespace sonvirelle

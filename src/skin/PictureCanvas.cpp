@@ -1,5 +1,7 @@
 #include "PictureCanvas.h"
 
+#include "SkinPalette.h"
+
 #include <QPainter>
 
 namespace sonvirelle {
@@ -33,6 +35,14 @@ QImage PictureCanvas::flattenOverKey(const QImage& art, QRgb key) {
     return flat;
 }
 
+QLinearGradient PictureCanvas::steel(QPointF lit, QPointF shaded) {
+    QLinearGradient gradient(lit, shaded);
+    gradient.setColorAt(0.0, QColor::fromRgb(Palette::SteelLight));
+    gradient.setColorAt(0.5, QColor::fromRgb(Palette::SteelMid));
+    gradient.setColorAt(1.0, QColor::fromRgb(Palette::SteelDark));
+    return gradient;
+}
+
 SkinPicture PictureCanvas::finish(const QImage& image, QSize cellSize, int columns, int rows) {
     SkinPicture picture;
     picture.image = image.convertToFormat(QImage::Format_RGB32);
@@ -44,6 +54,18 @@ SkinPicture PictureCanvas::finish(const QImage& image, QSize cellSize, int colum
     picture.rows = rows;
     picture.scale = static_cast<int>(image.devicePixelRatio());
     return picture;
+}
+
+SkinPicture PictureCanvas::paintOverPanel(QSize cellSize, int columns, int rows, int scale,
+                                          const std::function<void(QPainter&)>& paint) {
+    QImage art =
+        create({cellSize.width() * columns, cellSize.height() * rows}, scale, Qt::transparent);
+    {
+        QPainter painter(&art);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter);
+    }
+    return finish(flattenOverKey(art, Palette::Panel), cellSize, columns, rows);
 }
 
 } // namespace sonvirelle

@@ -4,6 +4,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLinearGradient>
+
+#include <functional>
+
+class QPainter;
 
 namespace sonvirelle {
 
@@ -20,7 +25,15 @@ public:
     // background and nothing else.
     static QImage flattenOverKey(const QImage& art, QRgb key);
 
+    // The brushed steel of knob rims and slider caps, lit at `lit` and shaded at `shaded`.
+    static QLinearGradient steel(QPointF lit, QPointF shaded);
+
     static SkinPicture finish(const QImage& image, QSize cellSize, int columns, int rows);
+
+    // A picture of `columns` x `rows` cells whose art `paint` draws anti-aliased, in logical
+    // pixels, on a transparent canvas, then laid over the panel colour (flattenOverKey).
+    static SkinPicture paintOverPanel(QSize cellSize, int columns, int rows, int scale,
+                                      const std::function<void(QPainter&)>& paint);
 };
 
 } // namespace sonvirelle

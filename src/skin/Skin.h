@@ -7,22 +7,26 @@
 // pictures, so a new look never touches a control.
 //
 // Using it
-//   One Skin object lives as long as the window (the editor or the gallery owns it and hands the
-//   pictures to the controls). Call `pictures(widget->devicePixelRatioF())` when a control is
-//   shown or gets a DevicePixelRatioChange event, keep the returned reference (it stays valid as
-//   long as the Skin), and draw from it in paintEvent. Each ratio is built once and cached.
+//   One Skin object lives as long as the window (the editor or the gallery owns it). When a
+//   window is shown, and again on its DevicePixelRatioChange event, call
+//   `skin.pictures(window->devicePixelRatioF())` and hand the pictures to the holders:
+//   `BmpPotiBlau->SetBitmap(pictures.knobStrip.pixmap)`, `BmpBtn4State` <- toggleFaces,
+//   `BmpBtn2State` <- pushFaces, `BmpSlider` <- faderThumb, `BmpSwitch` <- switchThumb,
+//   `BmpFont` <- bitmapFont, the LCD glyph holders <- lcdGlyphs(...), LEDs <- led(...),
+//   the keyboard <- keysUp/keysDown, the image strips <- variationCaptions/oscillatorCaptions.
+//   The returned reference stays valid as long as the Skin; each ratio is painted once.
 //
-//   Every SkinPicture is a grid of cells. Geometry below is in logical pixels; the QPixmap and
-//   QImage hold `scale` device pixels per logical pixel (scale = ratio rounded up to a whole
-//   number) with devicePixelRatio() set, so drawing a cell at its logical size is crisp.
-//   cellRect(c, r) gives a cell in logical pixels, sourceRect(c, r) the same cell in device
+//   Every SkinPicture is a grid of cells. Geometry below is in logical (widget) pixels; the
+//   QPixmap and QImage hold `scale` device pixels per logical pixel (scale = ratio rounded up
+//   to a whole number) with devicePixelRatio() set, so a cell drawn at its logical size is
+//   crisp. cellRect(c, r) is a cell in logical pixels, sourceRect(c, r) the same cell in device
 //   pixels for QPainter::drawPixmap(QRect target, pixmap, sourceRect).
 //
-//   Transparent drawing: transparentColor() is the picture's bottom-left pixel. Every picture that
-//   is drawn transparently (knob strip, thumbs, caption strips) has its background in exactly
-//   that colour (Palette::Panel) and no art pixel of that colour, so a mask made with
-//   QImage::createMaskFromColor(transparentColor().rgb(), Qt::MaskOutColor) leaves out the
-//   background only. Anti-aliased edges are blended against the panel colour.
+//   Transparent drawing: transparentColor() is the picture's bottom-left pixel. In every picture
+//   drawn transparently (knob strip, thumbs, caption strips) the bottom-left pixel of each cell
+//   and band is exactly Palette::Panel, the background is that colour and no art pixel is, so
+//   keying out that colour (per cell or per picture) leaves out the background only. Anti-aliased
+//   edges are blended against the panel colour. Faces, lamps, keys, fonts are opaque.
 //
 // Pictures (logical sizes)        cells (columns x rows of w x h)     used by
 //   knobStrip          2725 x 25   109 x 1 of 25 x 25, frame 0 fully  TVurxPoti (BmpPotiBlau)

@@ -18,6 +18,10 @@ inline constexpr QRgb ValueLabel = qRgb(67, 95, 111); // bitmap-font background
 inline constexpr QRgb ValueInk = qRgb(255, 255, 255);
 inline constexpr QRgb ValueInkSoft = qRgb(140, 160, 172); // the font's light-grey pixels
 
+inline constexpr QRgb SteelLight = qRgb(210, 222, 229); // knob rims and slider caps, lit edge
+inline constexpr QRgb SteelMid = qRgb(130, 149, 161);
+inline constexpr QRgb SteelDark = qRgb(56, 68, 78);
+
 inline constexpr QRgb KeyBlueTop = qRgb(92, 134, 184);
 inline constexpr QRgb KeyBlueBottom = qRgb(44, 78, 124);
 inline constexpr QRgb KeyPressedTop = qRgb(46, 78, 120);

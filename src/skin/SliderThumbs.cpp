@@ -3,7 +3,6 @@
 #include "PictureCanvas.h"
 #include "SkinPalette.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 
 namespace sonvirelle {
@@ -16,11 +15,7 @@ void paintCap(QPainter& painter, const QRectF& face, double radius) {
     painter.setBrush(QColor(0, 0, 0, 110));
     painter.drawRoundedRect(face.translated(0.5, 1.2), radius, radius);
 
-    QLinearGradient metal(face.topLeft(), face.bottomLeft());
-    metal.setColorAt(0.0, QColor(196, 208, 216));
-    metal.setColorAt(0.5, QColor(126, 142, 152));
-    metal.setColorAt(1.0, QColor(72, 86, 96));
-    painter.setBrush(metal);
+    painter.setBrush(PictureCanvas::steel(face.topLeft(), face.bottomLeft()));
     painter.setPen(QPen(QColor::fromRgb(Palette::PanelDeep), 1.0));
     painter.drawRoundedRect(face, radius, radius);
 
@@ -40,35 +35,24 @@ void paintIndexLine(QPainter& painter, double left, double right, double y) {
 } // namespace
 
 SkinPicture SliderThumbs::paintFader(int scale) {
-    QImage art = PictureCanvas::create(FaderSize, scale);
-    QPainter painter(&art);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF face(1.5, 0.5, 15.0, 20.0);
-    paintCap(painter, face, 2.0);
-
-    // Grip ridges above and below the index line.
-    for (const double y : {4.5, 6.5, 14.5, 16.5}) {
-        painter.setPen(QPen(QColor(40, 50, 58, 170), 1.0));
-        painter.drawLine(QPointF(4.0, y), QPointF(15.0, y));
-        painter.setPen(QPen(QColor(235, 242, 246, 110), 1.0));
-        painter.drawLine(QPointF(4.0, y + 1.0), QPointF(15.0, y + 1.0));
-    }
-    paintIndexLine(painter, 2.5, 15.5, 10.5);
-    painter.end();
-    return PictureCanvas::finish(PictureCanvas::flattenOverKey(art, Palette::Panel), FaderSize, 1,
-                                 1);
+    return PictureCanvas::paintOverPanel(FaderSize, 1, 1, scale, [](QPainter& painter) {
+        paintCap(painter, QRectF(1.5, 0.5, 15.0, 20.0), 2.0);
+        // Grip ridges above and below the index line.
+        for (const double y : {4.5, 6.5, 14.5, 16.5}) {
+            painter.setPen(QPen(QColor(40, 50, 58, 170), 1.0));
+            painter.drawLine(QPointF(4.0, y), QPointF(15.0, y));
+            painter.setPen(QPen(QColor(235, 242, 246, 110), 1.0));
+            painter.drawLine(QPointF(4.0, y + 1.0), QPointF(15.0, y + 1.0));
+        }
+        paintIndexLine(painter, 2.5, 15.5, 10.5);
+    });
 }
 
 SkinPicture SliderThumbs::paintSwitch(int scale) {
-    QImage art = PictureCanvas::create(SwitchSize, scale);
-    QPainter painter(&art);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF face(1.0, 0.5, 9.0, 9.0);
-    paintCap(painter, face, 1.5);
-    paintIndexLine(painter, 2.0, 9.0, 5.0);
-    painter.end();
-    return PictureCanvas::finish(PictureCanvas::flattenOverKey(art, Palette::Panel), SwitchSize, 1,
-                                 1);
+    return PictureCanvas::paintOverPanel(SwitchSize, 1, 1, scale, [](QPainter& painter) {
+        paintCap(painter, QRectF(1.0, 0.5, 9.0, 9.0), 1.5);
+        paintIndexLine(painter, 2.0, 9.0, 5.0);
+    });
 }
 
 } // namespace sonvirelle
