@@ -35,9 +35,11 @@ private:
 };
 
 BuiltInEmulatorBackend::BuiltInEmulatorBackend(EmulatorFaults faults,
-                                               std::chrono::milliseconds answerDelay)
-    : Runner(faults, answerDelay,
-             [this](std::span<const std::uint8_t> message) { Deliver(message); }) {}
+                                               std::chrono::milliseconds answerDelay,
+                                               EmulatorRunner::Monitor monitor)
+    : Runner(
+          faults, answerDelay, [this](std::span<const std::uint8_t> message) { Deliver(message); },
+          std::move(monitor)) {}
 
 void BuiltInEmulatorBackend::Deliver(std::span<const std::uint8_t> message) {
     std::lock_guard lock(HandlerMutex);

@@ -17,7 +17,8 @@ inline constexpr const char* BuiltInEmulatorName = "Zq4n Emulator (built-in)";
 class BuiltInEmulatorBackend : public MidiBackend {
 public:
     explicit BuiltInEmulatorBackend(EmulatorFaults faults = {},
-                                    std::chrono::milliseconds answerDelay = {});
+                                    std::chrono::milliseconds answerDelay = {},
+                                    EmulatorRunner::Monitor monitor = {});
 
     std::vector<std::string> InputNames() override { return {BuiltInEmulatorName}; }
     std::vector<std::string> OutputNames() override { return {BuiltInEmulatorName}; }
