@@ -35,6 +35,8 @@ public:
     int NoteAt(QPoint point) const;
     bool KeyDown(int note) const;
     int CurrentKey() const { return Current; }
+    // Draws a key pressed or released from code (notes played elsewhere); raises nothing.
+    void SetKeyDown(int note, bool down);
 
     TKeyClickEvent OnKeyClick;
 
@@ -49,7 +51,6 @@ private:
     void HandlePointer(QPoint point);
     void Press(int note);
     void Release();
-    void SetKeyDown(int note, bool down);
     void DrawKey(class QPainter& painter, int note) const;
 
     QPixmap KeysUp;

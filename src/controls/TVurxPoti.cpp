@@ -96,7 +96,7 @@ void TVurxPoti::SetVurxBitmap(TVurxBmp* holder) {
 
 void TVurxPoti::SetTransparent(bool transparent) {
     TransparentValue = transparent;
-    update();
+    HolderChanged();
 }
 
 void TVurxPoti::SetMaximum(int maximum) {
@@ -160,6 +160,13 @@ QSize TVurxPoti::FrameSize() const {
 
 QSize TVurxPoti::FittedSize(QSize requested) const {
     return Usable(Holder) ? FrameSize() : requested;
+}
+
+void TVurxPoti::HolderChanged() {
+    // Keyed frames are made here, not while painting a drag step.
+    if (TransparentValue && Usable(Holder))
+        Holder->TransparentCells(FrameSize());
+    TVurxGraphicControl::HolderChanged();
 }
 
 void TVurxPoti::Redraw() {

@@ -73,6 +73,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     QSize FittedSize(QSize requested) const override;
+    void HolderChanged() override;
 
 private:
     QSize FrameSize() const;

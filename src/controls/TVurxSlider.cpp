@@ -16,7 +16,7 @@ TVurxSlider::TVurxSlider(QWidget* parent) : TVurxGraphicControl(parent) {
 
 void TVurxSlider::SetTransparent(bool transparent) {
     TransparentValue = transparent;
-    update();
+    HolderChanged();
 }
 
 void TVurxSlider::SetVurxBitmap(TVurxBmp* holder) {
@@ -80,6 +80,13 @@ QSize TVurxSlider::FittedSize(QSize requested) const {
     const QSize thumb = Holder->Size();
     return Vertical() ? QSize(thumb.width(), requested.height())
                       : QSize(requested.width(), thumb.height());
+}
+
+void TVurxSlider::HolderChanged() {
+    // The keyed thumb is made here, not while painting a drag step.
+    if (TransparentValue && Usable(Holder))
+        Holder->TransparentCells(Holder->Size());
+    TVurxGraphicControl::HolderChanged();
 }
 
 QRect TVurxSlider::ThumbRect() const {

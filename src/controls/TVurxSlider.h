@@ -56,6 +56,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     QSize FittedSize(QSize requested) const override;
+    void HolderChanged() override;
 
 private:
     bool Vertical() const { return OrientationValue == TOrientation::slVertical; }
