@@ -163,7 +163,9 @@ TEST(Skin, KnobPointerTurnsThroughTheSweep) {
         {0, -135.0}, {27, -67.5}, {54, 0.0}, {81, 67.5}, {108, 135.0}};
     for (const int scale : {1, 2}) {
         const SkinPicture& knob = atScale(scale).knobStrip;
-        for (const auto& [frame, degrees] : frames) {
+        for (const auto& entry : frames) {
+            const int frame = entry.first; // plain names: lambdas below capture them
+            const double degrees = entry.second;
             EXPECT_DOUBLE_EQ(KnobStrip::pointerAngle(frame), degrees);
             const double radians = degrees * std::numbers::pi / 180.0;
             const auto pixelAt = [&](double radius) {
