@@ -7,6 +7,7 @@
 #include "KnobStrip.h"
 #include "LcdFont.h"
 #include "LedLamp.h"
+#include "PageArt.h"
 #include "SliderThumbs.h"
 
 #include <algorithm>
@@ -56,6 +57,24 @@ const SkinPictures& Skin::pictures(qreal devicePixelRatio) {
         slot = std::make_unique<const SkinPictures>(SkinPictures::paint(scale));
     }
     return *slot;
+}
+
+const QPixmap& Skin::pageBackground(EditorPage page, qreal devicePixelRatio) {
+    const int scale = pictureScale(devicePixelRatio);
+    auto [slot, added] = backgroundsByScale.try_emplace({page, scale});
+    if (added) {
+        slot->second = PaintPageBackground(page, scale);
+    }
+    return slot->second;
+}
+
+const QPixmap& Skin::aboutArtwork(qreal devicePixelRatio) {
+    const int scale = pictureScale(devicePixelRatio);
+    auto [slot, added] = aboutByScale.try_emplace(scale);
+    if (added) {
+        slot->second = PaintAboutArtwork(scale);
+    }
+    return slot->second;
 }
 
 } // namespace sonvirelle

@@ -59,13 +59,20 @@
 //   oscillatorCaptions  129 x 28   1 x 2 bands of 129 x 14: 0 note    TVurxImg (ImageVelocity)
 //                                  limit / detune, 1 velocity
 //
+// Page backgrounds and the About artwork are whole pictures, not cell grids: pageBackground(page,
+// ratio) and aboutArtwork(ratio) give QPixmaps with devicePixelRatio() set (PageArt.h).
+//
 // The same geometry is available as constants next to each painter (KnobStrip::FrameSize, ...),
 // and the colours of the faceplate in SkinPalette.h, for backgrounds painted elsewhere.
 
+#include "PageLayout.h"
 #include "SkinPicture.h"
+
+#include <QPixmap>
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace sonvirelle {
 
@@ -107,8 +114,15 @@ public:
     // otherwise the ratio rounded up; at most 4). Qt scales down on drawing for ratios between.
     static int pictureScale(qreal devicePixelRatio);
 
+    // A page's background picture (ImageBG, ImageBankEditor, ImagePrefs) and the About artwork
+    // (PageArt.h), painted once per scale like the pictures above.
+    const QPixmap& pageBackground(EditorPage page, qreal devicePixelRatio);
+    const QPixmap& aboutArtwork(qreal devicePixelRatio);
+
 private:
     std::map<int, std::unique_ptr<const SkinPictures>> byScale;
+    std::map<std::pair<EditorPage, int>, QPixmap> backgroundsByScale;
+    std::map<int, QPixmap> aboutByScale;
 };
 
 } // namespace sonvirelle
