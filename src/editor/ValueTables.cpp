@@ -1,7 +1,9 @@
 #include "ValueTables.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <sstream>
+#include <string_view>
 
 namespace sonvirelle {
 
@@ -16,15 +18,24 @@ ValueTable SplitBlanks(const char* text) {
     return entries;
 }
 
+// Appending piece by piece: operator+ chains trip a false -Wrestrict in GCC 12 at -O3.
+std::string Joined(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (std::string_view piece : pieces) {
+        text.append(piece);
+    }
+    return text;
+}
+
 // 127 balance steps: "D63>W" .. "D1>W", "D=W", "D<W1" .. "D<W63" for low D and high W.
 ValueTable BalanceTable(const std::string& low, const std::string& high) {
     ValueTable entries;
     for (int step = 63; step >= 1; --step) {
-        entries.push_back(low + std::to_string(step) + ">" + high);
+        entries.push_back(Joined({low, std::to_string(step), ">", high}));
     }
-    entries.push_back(low + "=" + high);
+    entries.push_back(Joined({low, "=", high}));
     for (int step = 1; step <= 63; ++step) {
-        entries.push_back(low + "<" + high + std::to_string(step));
+        entries.push_back(Joined({low, "<", high, std::to_string(step)}));
     }
     return entries;
 }
@@ -338,7 +349,7 @@ const ValueTable& NoteNames() {
                                                    "F#", "G",  "G#", "A",  "A#", "B"};
         ValueTable names;
         for (int note = 0; note < 128; ++note) {
-            names.push_back(pitchClasses[note % 12] + std::to_string(note / 12 - 2));
+            names.push_back(Joined({pitchClasses[note % 12], std::to_string(note / 12 - 2)}));
         }
         return names;
     }();
@@ -349,11 +360,11 @@ const ValueTable& PanPositions() {
     static const ValueTable table = [] {
         ValueTable positions;
         for (int step = 63; step >= 1; --step) {
-            positions.push_back("L" + std::to_string(step));
+            positions.push_back(Joined({"L", std::to_string(step)}));
         }
         positions.push_back("CTR");
         for (int step = 1; step <= 63; ++step) {
-            positions.push_back("R" + std::to_string(step));
+            positions.push_back(Joined({"R", std::to_string(step)}));
         }
         return positions;
     }();
@@ -381,7 +392,10 @@ std::string CategoryCode(int category) {
 std::string MapListText(const ValueTable& table) {
     std::string text;
     for (const std::string& entry : table) {
-        text += (text.empty() ? "" : ",") + entry;
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += entry;
     }
     return text;
 }
