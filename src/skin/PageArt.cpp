@@ -383,15 +383,15 @@ namespace {
 // A knob's scale around the top of the disc: ticks over the upper arc only, so the text band
 // below the middle stays calm.
 void drawAboutScale(QPainter& painter, QPointF centre) {
-    constexpr int Ticks = 41;
-    constexpr double First = 200.0;
-    constexpr double Last = -20.0;
+    constexpr int Ticks = 43;
+    constexpr double First = 195.0;
+    constexpr double Last = -15.0;
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (int tick = 0; tick < Ticks; ++tick) {
         const double degrees = First + (Last - First) * tick / (Ticks - 1);
         const double radians = degrees * M_PI / 180.0;
         const QPointF direction(std::cos(radians), -std::sin(radians));
-        const bool major = tick % 5 == 0;
+        const bool major = tick % 6 == 3; // every 30 degrees from the horizontal
         const double inner = major ? 120.0 : 124.0;
         painter.setPen(QPen(QColor::fromRgb(major ? Palette::Caption : Palette::Rule),
                             major ? 1.6 : 1.0, Qt::SolidLine, Qt::FlatCap));
@@ -403,7 +403,8 @@ void drawAboutScale(QPainter& painter, QPointF centre) {
 
 QPixmap PaintAboutArtwork(int scale) {
     const QSize size(AboutArtworkSide, AboutArtworkSide);
-    QImage canvas = PictureCanvas::create(size, scale, QColor::fromRgb(Palette::PanelDeep));
+    // Transparent outside the disc: the window shows the ellipse only.
+    QImage canvas = PictureCanvas::create(size, scale);
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::Antialiasing, true);
