@@ -83,24 +83,23 @@ void TVurxMidiPort::SetMidiOutDevice(const QString& name) {
     OpenOutput();
 }
 
-std::optional<TVurxMidiPort::Device> TVurxMidiPort::FindDevice(const std::vector<Device>& devices,
-                                                               const QStringList& names,
-                                                               const QString& wanted) {
-    const auto index = FindMidiDevice(names, wanted);
+// The lists are read again first: a device plugged in, or a MIDI system restarted, since the
+// port was created must still open by its stored name.
+std::optional<TVurxMidiPort::Device> TVurxMidiPort::FindCurrentDevice(const QString& name,
+                                                                      bool input) {
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    EnumerateDevices();
+    const auto index = FindMidiDevice(input ? InDeviceNames : OutDeviceNames, name);
     if (!index) {
         return std::nullopt;
     }
-    return devices[static_cast<std::size_t>(*index)];
+    return (input ? InputDevices : OutputDevices)[static_cast<std::size_t>(*index)];
 }
 
 void TVurxMidiPort::OpenInput() {
-    if (InDeviceName.isEmpty()) {
-        return;
-    }
-    // The lists are read again first: a device plugged in, or a MIDI system restarted, since
-    // the port was created must still open by its stored name.
-    EnumerateDevices();
-    const auto device = FindDevice(InputDevices, InDeviceNames, InDeviceName);
+    const auto device = FindCurrentDevice(InDeviceName, true);
     if (!device) {
         return;
     }
@@ -126,11 +125,7 @@ void TVurxMidiPort::CloseInput() {
 }
 
 void TVurxMidiPort::OpenOutput() {
-    if (OutDeviceName.isEmpty()) {
-        return;
-    }
-    EnumerateDevices();
-    const auto device = FindDevice(OutputDevices, OutDeviceNames, OutDeviceName);
+    const auto device = FindCurrentDevice(OutDeviceName, false);
     if (!device) {
         return;
     }

@@ -86,8 +86,7 @@ private:
     void CloseInput();
     void OpenOutput();
     void CloseOutput();
-    static std::optional<Device> FindDevice(const std::vector<Device>& devices,
-                                            const QStringList& names, const QString& wanted);
+    std::optional<Device> FindCurrentDevice(const QString& name, bool input);
 
     void PostFromBackendThread(quint64 session, std::span<const std::uint8_t> message);
     void DeliverArrived();

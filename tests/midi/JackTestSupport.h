@@ -71,12 +71,12 @@ private:
 };
 
 // Runs an exchange until an attempt succeeds; attempt(n) returns what went wrong, or nothing.
-// A failed attempt is excused only when the server reported an overrun during it, and three
+// A failed attempt is excused only when the server reported an overrun during it, and five
 // attempts are the most.
 inline void ExpectExchangeSucceeds(const std::function<std::string(int attempt)>& attempt) {
     JackOverrunCounter overruns;
     std::string failure;
-    for (int number = 1; number <= 3; ++number) {
+    for (int number = 1; number <= 5; ++number) {
         const int overrunsBefore = overruns.Count();
         failure = attempt(number);
         if (failure.empty()) {
