@@ -67,7 +67,7 @@ PageDrawing performanceDrawing() {
     PageDrawing d;
     // Top row: LFO, oscillator with its pitch envelope, filter, edit layer and amplitude envelope.
     d.frames = {{5, 2, 145, 113}, {153, 2, 272, 113}, {429, 2, 139, 113}, {573, 2, 144, 113}};
-    d.rules = {{212, 62, 212, 114}, {573, 54, 716, 54}};
+    d.rules = {{212, 62, 212, 114}, {573, 54, 716, 54}, {611, 18, 710, 18}};
     d.tabs = {{"LFO", {77, 114}},     {"OSCILLATOR", {182, 114}}, {"PITCH EG", {318, 114}},
               {"FILTER", {498, 114}}, {"EDIT LAYER", {659, 18}},  {"AMP EG", {644, 114}}};
     addKnobNames(d, 15, 46, {"SPEED", "PITCH", "FILTER", "AMP"});
@@ -320,7 +320,7 @@ void drawLarge(QPainter& painter, QPoint centreTop, QStringView text, int factor
     painter.restore();
 }
 
-// The maker's badge in the free corner left of the keyboard.
+// The maker's badge in the free corner left of the keyboard, and the editor's name.
 void drawBadge(QPainter& painter) {
     const QRect plate(14, 504, 142, 84);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -337,6 +337,8 @@ void drawBadge(QPainter& painter) {
     painter.fillRect(QRect(plate.x() + 12, 564, plate.width() - 24, 1),
                      QColor::fromRgb(Palette::Rule));
     drawLarge(painter, {centre, 570}, u"PERFORMANCE EDITOR", 1, QColor::fromRgb(Palette::Rule));
+    // The editor's own name, in the free corner above the keyboard's right end.
+    drawLarge(painter, {664, 513}, u"SONVIRELLE", 2, QColor::fromRgb(Palette::Rule));
 }
 
 } // namespace
