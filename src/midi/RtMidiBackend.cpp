@@ -75,10 +75,9 @@ private:
 
 void SilenceAlsaLibrary(const char*, int, const char*, int, const char*, ...) {}
 
-// The MIDI libraries print their own complaints to the terminal, and RtMidi prints its own
-// before it throws (and leaks when JACK is absent). A machine without a MIDI system is normal
-// for this program, so the system is looked for quietly before RtMidi is asked to use it.
-bool MidiSystemReachable(RtMidi::Api api, const std::string& clientName) {
+} // namespace
+
+bool RtMidiBackend::MidiSystemReachable(RtMidi::Api api, const std::string& clientName) {
     static std::once_flag once;
     std::call_once(once, [] {
         jack_set_error_function([](const char*) {});
@@ -100,6 +99,8 @@ bool MidiSystemReachable(RtMidi::Api api, const std::string& clientName) {
     snd_seq_close(sequencer);
     return true;
 }
+
+namespace {
 
 template <typename RtMidiType> std::vector<std::string> PortNames(RtMidiType& midi) {
     std::vector<std::string> names;

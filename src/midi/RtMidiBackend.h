@@ -23,6 +23,12 @@ public:
     RtMidiBackend(RtMidi::Api api, std::string clientName);
     ~RtMidiBackend() override;
 
+    // The MIDI libraries print their own complaints to the terminal, and RtMidi prints its own
+    // before it throws (and leaks when JACK is absent). A machine without a MIDI system is
+    // normal for this program, so the system is looked for quietly, with the libraries'
+    // messages switched off, before RtMidi is asked to use it.
+    static bool MidiSystemReachable(RtMidi::Api api, const std::string& clientName);
+
     std::vector<std::string> InputNames() override;
     std::vector<std::string> OutputNames() override;
     MidiOpening<MidiInputConnection> OpenInput(const std::string& name,

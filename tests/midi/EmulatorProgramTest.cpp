@@ -134,6 +134,18 @@ TEST_F(EmulatorProgram, RejectsBadArgumentsAndForeignStateFiles) {
         EXPECT_EQ(program.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_FALSE(program.readAllStandardError().isEmpty());
     }
+
+    // No ports, no "ready": a program that cannot reach its MIDI system says so and ends.
+    QProcess alone;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("JACK_DEFAULT_SERVER", "sonvirelle-absent");
+    alone.setProcessEnvironment(environment);
+    alone.start(ZQ4N_EMULATOR_PATH, {"--api", "jack", "--name", "alone"});
+    ASSERT_TRUE(alone.waitForFinished(10000));
+    EXPECT_EQ(alone.exitCode(), 1);
+    EXPECT_EQ(alone.readAllStandardOutput(), "");
+    EXPECT_TRUE(alone.readAllStandardError().contains("no JACK server is running"));
+
     QFile unchanged(foreign);
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
     EXPECT_EQ(unchanged.readAll(), "not a state file");

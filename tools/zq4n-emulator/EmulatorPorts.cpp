@@ -1,6 +1,6 @@
 #include "EmulatorPorts.h"
 
-#include <jack/jack.h>
+#include "RtMidiBackend.h"
 
 namespace sonvirelle {
 
@@ -8,11 +8,11 @@ namespace {
 
 void Quiet(RtMidiError::Type, const std::string&, void*) {}
 
-// The JACK library prints its own start-up chatter; our errors come back as RtMidiError.
-RtMidi::Api Silenced(RtMidi::Api api) {
-    if (api == RtMidi::UNIX_JACK) {
-        jack_set_error_function([](const char*) {});
-        jack_set_info_function([](const char*) {});
+RtMidi::Api Reachable(RtMidi::Api api, const std::string& name) {
+    if (!RtMidiBackend::MidiSystemReachable(api, name)) {
+        throw RtMidiError(api == RtMidi::UNIX_JACK ? "no JACK server is running"
+                                                   : "there is no ALSA sequencer",
+                          RtMidiError::NO_DEVICES_FOUND);
     }
     return api;
 }
@@ -23,7 +23,7 @@ RtMidi::Api Silenced(RtMidi::Api api) {
 // client name; JACK numbers the second client with the same name.
 EmulatorPorts::EmulatorPorts(RtMidi::Api api, const std::string& name, EmulatorFaults faults,
                              std::chrono::milliseconds answerDelay, EmulatorRunner::Monitor monitor)
-    : Output(Silenced(api), name), Input(api, name) {
+    : Output(Reachable(api, name), name), Input(api, name) {
     if (api == RtMidi::UNIX_JACK) {
         Pacer.emplace();
     }
