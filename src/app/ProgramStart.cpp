@@ -1,0 +1,74 @@
+#include "ProgramStart.h"
+
+#include "DataFiles.h"
+#include "TAboutWindow.h"
+#include "TMainWindow.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <memory>
+
+namespace sonvirelle {
+
+namespace {
+
+constexpr int MinimumWidth = 800;
+constexpr int MinimumHeight = 600;
+constexpr int MinimumDepth = 16;
+constexpr int UnknownDepth = 8;
+
+} // namespace
+
+std::optional<QString> StartupRefusal(const ScreenInfo& screen, bool catalogueFound) {
+    const int depth = screen.ColorDepth == 0 ? UnknownDepth : screen.ColorDepth;
+    if (depth < MinimumDepth || screen.Width < MinimumWidth || screen.Height < MinimumHeight) {
+        return QStringLiteral("The minimal screen-resolution to run\r\n"
+                              "Sonvirelle is 800 x 600 x 16bit !");
+    }
+    if (!catalogueFound) {
+        return QStringLiteral("File \"%1\" could not be loaded !")
+            .arg(QString::fromLatin1(CatalogueFileName));
+    }
+    return std::nullopt;
+}
+
+ScreenInfo PrimaryScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return {};
+    }
+    return {screen->geometry().width(), screen->geometry().height(), screen->depth()};
+}
+
+int RunProgram(QApplication& application, const ProgramStartOptions& options) {
+    const QString catalogue =
+        FindDataFile(options.ProgramDir, QString::fromLatin1(CatalogueFileName));
+    if (const auto refusal = StartupRefusal(options.Screen, !catalogue.isEmpty())) {
+        options.ShowMessage(*refusal);
+        return 1;
+    }
+    application.setApplicationDisplayName(QStringLiteral("Sonvirelle for Orvanto Zq4n"));
+
+    auto splash = std::make_unique<TAboutWindow>();
+    splash->SetSplashMode(true);
+    splash->show();
+    splash->repaint();
+
+    EditorEnvironment environment;
+    environment.CatalogueFile = catalogue;
+    environment.HelpFile = FindDataFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
+    environment.ProgramDir = options.ProgramDir;
+    TMainWindow window(environment);
+    window.setAttribute(Qt::WA_QuitOnClose);
+    window.OnCreated = [&] {
+        window.show();
+        splash.reset();
+        if (options.OnWindowShown) {
+            options.OnWindowShown(window);
+        }
+    };
+    return application.exec();
+}
+
+} // namespace sonvirelle

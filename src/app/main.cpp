@@ -1,0 +1,18 @@
+#include "ProgramStart.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Sonvirelle"));
+    application.setOrganizationName(QStringLiteral("Orvanto"));
+
+    sonvirelle::ProgramStartOptions options;
+    options.ProgramDir = QApplication::applicationDirPath();
+    options.Screen = sonvirelle::PrimaryScreen();
+    options.ShowMessage = [](const QString& text) {
+        QMessageBox::information(nullptr, QStringLiteral("Sonvirelle"), text);
+    };
+    return sonvirelle::RunProgram(application, options);
+}

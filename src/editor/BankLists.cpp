@@ -1,0 +1,75 @@
+#include "BankLists.h"
+
+#include "Controls.h"
+#include "EditorState.h"
+#include "TPerfBank.h"
+#include "ValueTables.h"
+#include "VoiceCatalogue.h"
+
+#include <QFileInfo>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace sonvirelle::BankLists {
+
+namespace {
+
+constexpr int NumberColumnWidth = 25;
+constexpr int CategoryColumnWidth = 27;
+constexpr int NameColumnSpace = 103;
+
+} // namespace
+
+void PrepareBankList(QTreeWidget& listView) {
+    listView.clear();
+    listView.setColumnCount(3);
+    listView.setColumnWidth(0, NumberColumnWidth);
+    listView.setColumnWidth(1, CategoryColumnWidth);
+    const int scrollThumb = listView.style()->pixelMetric(QStyle::PM_ScrollBarSliderMin);
+    listView.setColumnWidth(2, NameColumnSpace - scrollThumb);
+    QList<QTreeWidgetItem*> rows;
+    for (int slot = 0; slot < BankSize; ++slot) {
+        rows.append(new QTreeWidgetItem({QString::fromStdString(ThreeDigits(slot + 1)),
+                                         QStringLiteral("--"), QStringLiteral("--")}));
+    }
+    listView.addTopLevelItems(rows);
+    SelectListRow(listView, 0);
+}
+
+void FillBankList(TPerfBankArray& bank) {
+    for (int slot = 0; slot < BankSize; ++slot) {
+        SetListRow(*bank.ListView, slot, QString::fromStdString(bank.Bank->GetPerfName(slot)),
+                   QString::fromStdString(CategoryCode(bank.Bank->GetCategory(slot))));
+    }
+    if (bank.NameLabel != nullptr) {
+        bank.NameLabel->SetText(QFileInfo(bank.FileName).fileName());
+    }
+}
+
+void SetListRow(QTreeWidget& listView, int index, const QString& name,
+                const QString& abbreviation) {
+    QTreeWidgetItem* row = listView.topLevelItem(index);
+    if (row != nullptr) {
+        row->setText(1, abbreviation);
+        row->setText(2, name);
+    }
+}
+
+void SelectListRow(QTreeWidget& listView, int index) {
+    QTreeWidgetItem* row = listView.topLevelItem(index);
+    if (row == nullptr) {
+        return;
+    }
+    if (listView.window()->isVisible() && listView.isVisible()) {
+        listView.setFocus();
+    }
+    listView.setCurrentItem(row);
+    listView.scrollToItem(row);
+}
+
+int SelectedIndex(const QTreeWidget& listView) {
+    const QList<QTreeWidgetItem*> selected = listView.selectedItems();
+    return selected.isEmpty() ? -1 : listView.indexOfTopLevelItem(selected.first());
+}
+
+} // namespace sonvirelle::BankLists

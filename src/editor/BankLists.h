@@ -1,0 +1,26 @@
+#pragma once
+
+class QString;
+class QTreeWidget;
+
+namespace sonvirelle {
+
+struct TPerfBankArray;
+
+// The bank lists: 128 rows of slot number, category abbreviation and name.
+namespace BankLists {
+
+// Three fixed columns and the rows "001".."128" with "--" for what is not known yet; row 0
+// selected.
+void PrepareBankList(QTreeWidget& listView);
+// Every row from the bank, then the bank's name label from its file name.
+void FillBankList(TPerfBankArray& bank);
+void SetListRow(QTreeWidget& listView, int index, const QString& name, const QString& abbreviation);
+// Selects row index, makes it the current row and scrolls it into view.
+void SelectListRow(QTreeWidget& listView, int index);
+// The selected row, or -1.
+int SelectedIndex(const QTreeWidget& listView);
+
+} // namespace BankLists
+
+} // namespace sonvirelle

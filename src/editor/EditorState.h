@@ -1,0 +1,68 @@
+#pragma once
+
+#include "PerformanceRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QTreeWidget;
+
+namespace sonvirelle {
+
+class TPerfBank;
+class TVurxLabel;
+
+// One of the editor's two banks with the list and the label that show it.
+struct TPerfBankArray {
+    std::unique_ptr<TPerfBank> Bank;
+    QTreeWidget* ListView = nullptr;
+    TVurxLabel* NameLabel = nullptr;
+    QString FileName = QStringLiteral("Unnamed");
+};
+
+// The voice names of the catalogue as the oscillator display and its popups use them.
+struct VoiceLists {
+    QStringList VoiceBankNames;
+    QStringList VoiceBankKeys;
+    std::vector<QStringList> VoicePatchLists; // one 128-entry list per key, same order
+    QStringList CurVoicePatches;
+
+    // The position of the voice bank with bank select msb and lsb in VoiceBankKeys; 0 for a
+    // bank the catalogue does not list.
+    int VoiceBankIndex(int msb, int lsb) const;
+};
+
+// What every handler of the window reads and writes: which bank, performance and layer are
+// being edited, the effect types shown, the undo copy and the per-layer voice caches.
+struct EditorState {
+    static constexpr int LayerCount = 4;
+
+    int ActBank = 1; // 1 = bank A, 2 = bank B
+    int ActPerf = 0;
+    int ActLayer = 1;
+    bool AllLayersEdit = false;
+    int ActReverbType = 1;
+    int ActChorusType = 1;
+    int ActVariType = 13;
+    bool VariKnobsKept = false;
+    PerformanceRecord UndoPerf{};
+    QString LastDir;
+    std::array<TPerfBankArray, 2> Banks;
+    std::array<int, LayerCount> LayerBankIndex{0, 0, 0, 0};
+    std::array<int, LayerCount> LayerPatch{0, 0, 0, 0};
+    std::array<int, LayerCount> LayerOnSaved{1, 1, 1, 1};
+
+    // Banks entry 1 or 2.
+    TPerfBankArray& BankEntry(int bankNo) { return Banks[bankNo == 2 ? 1 : 0]; }
+    TPerfBankArray& Active() { return BankEntry(ActBank); }
+    TPerfBank& ActiveBank() { return *Active().Bank; }
+
+    // The state a window starts with, and after creation.
+    void ResetEditing();
+};
+
+} // namespace sonvirelle

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Controls.h"
+#include "PageLayout.h"
+#include "Skin.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QTreeWidget;
+
+namespace sonvirelle {
+
+// The widgets of the three pages, made from the page layout table by one loop: each control gets
+// its place, pictures, hint, range, start value, label rule, radio group, Tag and enabled state,
+// and every LED and value label is linked to the control it shows. The picture holders live here
+// so that all knobs share one strip and a new device pixel ratio reaches every control at once.
+class PageControls {
+public:
+    using Pages = std::array<QWidget*, 3>; // indexed by EditorPage
+
+    explicit PageControls(Skin& skin);
+    PageControls(const PageControls&) = delete;
+    PageControls& operator=(const PageControls&) = delete;
+
+    void Build(const Pages& pages, qreal devicePixelRatio);
+    // Hands every control the skin's pictures for a device pixel ratio.
+    void RefreshPictures(qreal devicePixelRatio);
+    // Tooltips on or off: the window's hint display.
+    void ShowHints(bool show);
+
+    QWidget* Find(std::string_view name) const;
+    // The control of a name the layout table holds, as its widget class.
+    template <class Control> Control& Get(std::string_view name) const {
+        auto* control = qobject_cast<Control*>(Find(name));
+        if (control == nullptr) {
+            throw std::logic_error("no control " + std::string(name) + " of that kind");
+        }
+        return *control;
+    }
+
+    std::size_t Count() const { return Widgets.size(); }
+
+private:
+    QWidget* Create(const ControlLayout& layout, QWidget* page);
+    void Configure(const ControlLayout& layout, QWidget* widget);
+    void LinkToOwner(const ControlLayout& layout, QWidget* widget);
+    void SetPicturesOf(const ControlLayout& layout, QWidget* widget, const SkinPictures& pictures);
+
+    Skin& Artwork;
+    TVurxBmp KnobStrip;
+    TVurxBmp FaderThumb;
+    TVurxBmp SwitchThumb;
+    TVurxBmp FontPicture;
+    TVurxBmp ToggleFaces;
+    TVurxBmp PushFaces;
+    TVurxBmp BlueGlyphs;
+    TVurxBmp GreenGlyphs;
+
+    struct Placed {
+        const ControlLayout* Layout;
+        QPointer<QWidget> Widget;
+    };
+    std::vector<Placed> Widgets;
+    std::map<std::string, std::size_t, std::less<>> ByName;
+};
+
+} // namespace sonvirelle

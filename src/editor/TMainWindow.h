@@ -1,0 +1,155 @@
+#pragma once
+
+// The editor window: the one borderless window with the performance page, the bank page and the
+// preferences panel. It owns the MIDI port, both banks, the system setup and the voice lists for
+// the program's whole run, shows the two-line status with its one-second time-out, routes incoming
+// MIDI, sequences a user-bank receive, plays the on-screen keyboard and switches pages. The
+// handlers of the editing controls live in the page areas (EditorArea) the window wires in.
+
+#include "BankWorkspace.h"
+#include "Controls.h"
+#include "EditorArea.h"
+#include "EditorPrompts.h"
+#include "EditorState.h"
+#include "MidiBackend.h"
+#include "PageBackground.h"
+#include "PageControls.h"
+#include "Preferences.h"
+#include "Skin.h"
+#include "TMidiMsg.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace sonvirelle {
+
+class TPerfBank;
+class TSystemSetup;
+class TVurxMidiPort;
+
+// What the window takes from the program around it.
+struct EditorEnvironment {
+    // The MIDI backends of the port; the operating system's MIDI and the built-in emulator
+    // when not set.
+    std::function<std::vector<std::unique_ptr<MidiBackend>>()> MakeBackends;
+    EditorPrompts* Prompts = nullptr; // message boxes when not set
+    QString CatalogueFile;            // "Patches.dat"
+    QString HelpFile;                 // "Readme.rtf"
+    QString ProgramDir;               // where the file dialogs start
+};
+
+class TMainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int StatusTimeoutMs = 1000;
+    static constexpr int StartupPauseMs = 300;
+    static constexpr int AfterBankReceiveMs = 500;
+    static constexpr int BeforePortFreedMs = 200;
+
+    // FormCreate up to the first performance sent; the rest follows the protocol's pause, then
+    // OnCreated is raised.
+    explicit TMainWindow(EditorEnvironment environment, QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    std::function<void()> OnCreated;
+    bool Created() const { return CreationDone; }
+
+    // Adds a page area and wires its handlers.
+    void AddArea(std::unique_ptr<EditorArea> area);
+
+    void ShowStatus(const QString& line1, const QString& line2);
+    int PopupChoice(const QStringList& items, int current, int maxLines);
+
+    // Receives synthesizer user bank 1 or 2 into the active bank, performance by performance;
+    // the window stays disabled until "Ready" or a time-out.
+    void StartUserBankReceive(int userBank);
+
+    // Makes performance index of the active bank the one being edited, sends it and takes the
+    // undo copy; then shows it on the controls.
+    void SelectPerformance(int index);
+    void ShowPerformance();
+
+    EditorState& State() { return Editor; }
+    const VoiceLists& Voices() const { return VoiceNames; }
+    Preferences& Prefs() { return Settings; }
+    PageControls& Controls() { return Pages; }
+    TVurxMidiPort& Port() { return *MidiPort; }
+    TSystemSetup& SystemSetup() { return *Setup; }
+    bool StatusShown() const { return StatusOn; }
+    bool ReceivingUserBank() const { return UserBankReceiving; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Hands the window to the window system to follow the mouse; false where it cannot.
+    virtual bool StartWindowMove();
+
+private:
+    void CreatePages();
+    void ReadVoiceCatalogue();
+    void CreateMidi();
+    void CreateBank(int bankNo, const char* listName, const char* labelName);
+    void FinishCreate();
+    void FormShow();
+    void FreeOwnedObjects();
+
+    void StatusTimeOut();
+    void MidiReceive(TVurxMidiPort& sender, const TMidiMsg& message);
+    void OnPerfReceived(TPerfBank& sender);
+    void ReceiveNextPerformance();
+    void OnSettingsReceived(TSystemSetup& sender);
+    void ShowPreferences();
+    int OctaveShift() const;
+
+    void KeyboardKeyClick(TVurxKeybd& sender, int key, int velocity);
+    void SwitchOctaveChange(TVurxSlider& sender);
+    void BtnPageBankMouseUp();
+    void BtnPagePerfMouseUp();
+    void ImageBGMouseDown(Qt::MouseButton button);
+    void BtnGlobalHelpMouseUp();
+    void BtnGlobalAboutMouseUp();
+    void BtnGlobalExitMouseUp();
+    void WireWindowControls();
+    void RefreshPageArt();
+
+    EditorEnvironment Environment;
+    MessageBoxPrompts BoxPrompts;
+    EditorPrompts* Prompts;
+    Skin Artwork;
+    PageBackground* ImageBG;
+    PageBackground* PanelBankEdit;
+    PageBackground* PanelPrefs;
+    PageControls Pages;
+    TVurxLCD* LCDPerformance = nullptr;
+    TVurxPopup VurxPopup;
+
+    EditorState Editor;
+    VoiceLists VoiceNames;
+    Preferences Settings;
+    BankWorkspace Workspace;
+    std::unique_ptr<TVurxMidiPort> MidiPort;
+    std::unique_ptr<TSystemSetup> Setup;
+    std::vector<std::unique_ptr<EditorArea>> Areas;
+
+    QTimer StatusTimer;
+    bool StatusOn = false;
+    QString SavedLine1;
+    QString SavedLine2;
+    bool PopupOpen = false;
+    int RecvCount = 0;
+    int RecvUserBank = 1;
+    bool UserBankReceiving = false;
+    bool SysExToSetup = false;
+
+    bool CreationDone = false;
+    bool ShowPending = false;
+    bool ShownOnce = false;
+    bool Closing = false;
+    bool Freed = false;
+};
+
+} // namespace sonvirelle

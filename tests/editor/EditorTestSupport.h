@@ -1,0 +1,95 @@
+#pragma once
+
+#include "EditorPrompts.h"
+#include "FakeMidiBackend.h"
+#include "PortTestSupport.h"
+#include "Preferences.h"
+#include "SysExFrames.h"
+#include "TMainWindow.h"
+#include "TSystemSetup.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace sonvirelle::testing {
+
+// Every box the window would show, captured.
+class CapturingEditorPrompts : public EditorPrompts {
+public:
+    QStringList Errors; // "caption: text"
+    void ShowBankError(const std::string& text) override {
+        Errors.append(QStringLiteral("BankError: ") + QString::fromStdString(text));
+    }
+    bool ConfirmOverwrite(const std::string&) override { return true; }
+    void ShowMidiError(const QString& text) override { Errors.append(text); }
+    void ShowError(const QString& text, const QString& caption) override {
+        Errors.append(caption + QStringLiteral(": ") + text);
+    }
+};
+
+// The window with its request to the window system to follow the mouse counted.
+class CountingWindow : public TMainWindow {
+public:
+    using TMainWindow::TMainWindow;
+    int MoveRequests = 0;
+
+protected:
+    bool StartWindowMove() override {
+        ++MoveRequests;
+        return false;
+    }
+};
+
+inline QString CatalogueInSources() {
+    return QStringLiteral(SONVIRELLE_SOURCE_DIR "/data/Patches.dat");
+}
+
+inline Bytes SystemParamChange(std::uint8_t addressLow, int value) {
+    Bytes frame(SysExBufferSize);
+    const std::uint8_t data[] = {static_cast<std::uint8_t>(value)};
+    frame.resize(WriteParamChange(frame, {SystemHigh, 0x00, addressLow}, data));
+    return frame;
+}
+
+// What a window sends when it starts: the system parameter 06 = 3, the seven blocks of bank A's
+// performance 001 to the edit buffer, and the system-settings request.
+inline std::vector<Bytes> StartupTraffic() {
+    std::vector<Bytes> expected{SystemParamChange(TSystemSetup::StartupAddress, 3)};
+    const PerformanceRecord perf = MakeInitPerf();
+    for (int block = 0; block < 7; ++block) {
+        const SysExAddress address = *BlockAddress(0, block, 0, 0);
+        const BlockLayout& layout = Blocks[static_cast<std::size_t>(block)];
+        Bytes frame(SysExBufferSize);
+        frame.resize(WriteBulkDump(
+            frame, address,
+            std::span<const std::uint8_t>(perf).subspan(static_cast<std::size_t>(layout.offset),
+                                                        static_cast<std::size_t>(layout.size))));
+        expected.push_back(frame);
+    }
+    Bytes request(SysExBufferSize);
+    request.resize(WriteDumpRequest(request, {SystemHigh, 0x00, 0x00}));
+    expected.push_back(request);
+    return expected;
+}
+
+// Stores the device names the window opens at start.
+inline void StoreDevices(const QString& device) {
+    Preferences preferences;
+    preferences.MidiInDevice = device;
+    preferences.MidiOutDevice = device;
+    SavePreferences(preferences);
+}
+
+// Waits for the window's creation to finish and shows it.
+inline void ShowWhenCreated(TMainWindow& window) {
+    ASSERT_TRUE(WaitFor([&] { return window.Created(); }, std::chrono::seconds(5)));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
+
+} // namespace sonvirelle::testing

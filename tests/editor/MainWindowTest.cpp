@@ -1,0 +1,254 @@
+#include "EditorTestSupport.h"
+
+#include "TPerfBank.h"
+#include "TSystemSetup.h"
+#include "TVurxMidiPort.h"
+#include "Zq4nEmulator.h"
+
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace sonvirelle::testing {
+namespace {
+
+const QString FakeSynth = QStringLiteral("Fake Synth");
+
+class MainWindow : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeMidiBackend::Shared> Midi = std::make_shared<FakeMidiBackend::Shared>();
+    CapturingEditorPrompts Prompts;
+    std::unique_ptr<CountingWindow> Window;
+
+    void Open(const QString& device = FakeSynth) {
+        StoreDevices(device);
+        EditorEnvironment environment;
+        environment.MakeBackends = [this] {
+            std::vector<std::unique_ptr<MidiBackend>> backends;
+            backends.push_back(std::make_unique<FakeMidiBackend>(
+                std::vector<std::string>{FakeSynth.toStdString()},
+                std::vector<std::string>{FakeSynth.toStdString()}, Midi));
+            return backends;
+        };
+        environment.Prompts = &Prompts;
+        environment.CatalogueFile = CatalogueInSources();
+        Window = std::make_unique<CountingWindow>(environment);
+        ShowWhenCreated(*Window);
+    }
+
+    std::vector<Bytes> Sent() {
+        std::lock_guard lock(Midi->Mutex);
+        return Midi->Sent;
+    }
+
+    template <class Control> Control& Get(const char* name) {
+        return Window->Controls().Get<Control>(name);
+    }
+    QStringList Performance() { return Get<TVurxLCD>("LCDPerformance").Text(); }
+};
+
+TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThemOnTheirPages) {
+    Open();
+    const struct {
+        const char* name;
+        QRect place;
+        const char* page;
+    } cases[] = {
+        {"PosLblLFOSpeed", {19, 7, 17, 7}, "ImageBG"},
+        {"PotiLFOSpeed", {15, 18, 25, 25}, "ImageBG"},
+        {"PotiLyr3Pan", {203, 326, 25, 25}, "ImageBG"},
+        {"LedArpeggioOn", {372, 197, 13, 7}, "ImageBG"},
+        {"BtnGlobalExit", {579, 519, 25, 11}, "ImageBG"},
+        {"Keyboard", {197, 549, 513, 50}, "ImageBG"},
+        {"LedPageBank", {119, 5, 13, 7}, "PanelBankEdit"},
+        {"Bank2Listview", {194, 57, 155, 192}, "PanelBankEdit"},
+        {"PotiPrefsFootSw", {513, 62, 25, 25}, "PanelPrefs"},
+    };
+    for (const auto& expected : cases) {
+        QWidget* control = Window->Controls().Find(expected.name);
+        ASSERT_NE(control, nullptr) << expected.name;
+        EXPECT_EQ(control->geometry(), expected.place) << expected.name;
+        EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(expected.page))
+            << expected.name;
+    }
+    EXPECT_EQ(Window->size(), QSize(721, 600));
+    EXPECT_EQ(Window->findChild<QWidget*>("PanelBankEdit")->geometry(), QRect(355, 129, 366, 359));
+    EXPECT_EQ(Window->findChild<QWidget*>("PanelPrefs")->geometry(), QRect(168, 489, 553, 111));
+}
+
+TEST_F(MainWindow, ControlsStartWithTheirLabelsLedsAndGroups) {
+    Open();
+    EXPECT_EQ(Get<TVurxPoti>("PotiOscNoteHigh").PosVurxLabel()->Text(), QStringLiteral("G8"));
+    EXPECT_EQ(Get<TVurxPoti>("PotiLyr2Pan").Tag(), 2);
+    EXPECT_EQ(Get<TVurxBtn>("BtnGlobalExit").AktButtonRow(), 22);
+    EXPECT_TRUE(Get<TVurxBtn>("BtnOscNote").Switched());
+    EXPECT_TRUE(Get<TVurxLed>("LedOscNote").Shining());
+    EXPECT_FALSE(Get<TVurxLed>("LedOscVelocity").Shining());
+    EXPECT_EQ(Get<TVurxBtn>("BtnOscVelocity").GroupIndex(),
+              Get<TVurxBtn>("BtnOscNote").GroupIndex());
+    EXPECT_EQ(Get<TVurxSlider>("SwitchOctave").PositionReverse(), 1);
+    EXPECT_EQ(Get<QTreeWidget>("Bank1Listview").topLevelItemCount(), 128);
+    EXPECT_EQ(Get<TVurxLCD>("LCDArpeggio").Text(),
+              QStringList({QStringLiteral("UpDwBOct1"), QStringLiteral("1/16 note")}));
+    EXPECT_EQ(Get<TVurxLCD>("LCDMidiPort").Text(), QStringList({FakeSynth, FakeSynth}));
+    EXPECT_FALSE(Get<TVurxLCD>("LCDOscillator").Text().value(0).isEmpty());
+}
+
+TEST_F(MainWindow, StartSendsStartupParameterPerformanceOneAndSettingsRequestInOrder) {
+    Open();
+    EXPECT_EQ(Sent(), StartupTraffic());
+}
+
+TEST_F(MainWindow,
+       StatusKeepsTheLinesFromBeforeTheFirstMessageAndRestoresThemOneSecondAfterTheLast) {
+    Open();
+    auto& display = Get<TVurxLCD>("LCDPerformance");
+    ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(3)));
+    display.SetText({QStringLiteral("001 Before"), QStringLiteral("Pad")});
+    Window->ShowStatus(QStringLiteral("First"), QStringLiteral("one"));
+    QTest::qWait(500);
+    Window->ShowStatus(QStringLiteral("Second"), QStringLiteral("two"));
+    QTest::qWait(700); // 1.2 s after the first message: the second still shows
+    EXPECT_EQ(display.Text(), QStringList({QStringLiteral("Second"), QStringLiteral("two")}));
+    QTest::qWait(500);
+    EXPECT_EQ(display.Text(), QStringList({QStringLiteral("001 Before"), QStringLiteral("Pad")}));
+    EXPECT_FALSE(Window->StatusShown());
+}
+
+TEST_F(MainWindow, StalledReceiveGivesExactlyOneTimeoutBoxAndEnablesTheWindow) {
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(3)));
+    Window->StartUserBankReceive(1);
+    EXPECT_FALSE(Window->isEnabled());
+    EXPECT_TRUE(Window->State().ActiveBank().Receiving);
+    ASSERT_TRUE(WaitFor([&] { return !Prompts.Errors.isEmpty(); }, std::chrono::seconds(3)));
+    QTest::qWait(1500);
+    EXPECT_EQ(Prompts.Errors,
+              QStringList({QStringLiteral("Receive-error: Midi data-receive-timeout !")}));
+    EXPECT_TRUE(Window->isEnabled());
+    EXPECT_FALSE(Window->State().ActiveBank().Receiving);
+}
+
+TEST_F(MainWindow, ReceiveThatKeepsReportingProgressNeverTimesOut) {
+    Open();
+    Window->StartUserBankReceive(1);
+    for (int step = 0; step < 6; ++step) {
+        QTest::qWait(400);
+        Window->ShowStatus(QStringLiteral("Receiving"), QString::number(step));
+    }
+    EXPECT_TRUE(Prompts.Errors.isEmpty());
+    EXPECT_FALSE(Window->isEnabled());
+}
+
+TEST_F(MainWindow, OctaveSwitchShiftsPlayedAndShownNotesBothWays) {
+    Open();
+    auto& keyboard = Get<TVurxKeybd>("Keyboard");
+    auto& octave = Get<TVurxSlider>("SwitchOctave");
+    for (const int shift : {0, 1, 2}) {
+        octave.SetPositionReverse(shift);
+        const std::size_t before = Sent().size();
+        // The lowest C: the lower, white part of the leftmost key.
+        QTest::mouseClick(&keyboard, Qt::LeftButton, {}, QPoint(4, 45));
+        const std::vector<Bytes> sent = Sent();
+        ASSERT_EQ(sent.size(), before + 2) << shift;
+        const auto note = static_cast<std::uint8_t>(12 * shift);
+        EXPECT_EQ(sent[before], (Bytes{0x90, note, 127})) << shift;
+        EXPECT_EQ(sent[before + 1], (Bytes{0x90, note, 0})) << shift;
+
+        FakeMidiBackend::Play(*Midi, {{0x90, note, 100}});
+        ASSERT_TRUE(WaitFor([&] { return keyboard.KeyDown(0); })) << shift;
+        FakeMidiBackend::Play(*Midi, {{0x80, note, 0}}); // Note Off leaves the key pressed
+        QTest::qWait(50);
+        EXPECT_TRUE(keyboard.KeyDown(0)) << shift;
+        FakeMidiBackend::Play(*Midi, {{0x90, note, 0}});
+        ASSERT_TRUE(WaitFor([&] { return !keyboard.KeyDown(0); })) << shift;
+    }
+}
+
+TEST_F(MainWindow, OctaveChangeReleasesEveryShownKey) {
+    Open();
+    auto& keyboard = Get<TVurxKeybd>("Keyboard");
+    FakeMidiBackend::Play(*Midi, {{0x90, 24, 100}, {0x90, 60, 100}});
+    ASSERT_TRUE(WaitFor([&] { return keyboard.KeyDown(12) && keyboard.KeyDown(48); }));
+    auto& octave = Get<TVurxSlider>("SwitchOctave");
+    const QRect thumb = octave.ThumbRect();
+    QTest::mousePress(&octave, Qt::LeftButton, {}, thumb.center());
+    QTest::mouseMove(&octave, thumb.center() + QPoint(0, 9));
+    QTest::mouseRelease(&octave, Qt::LeftButton, {}, thumb.center() + QPoint(0, 9));
+    EXPECT_EQ(octave.PositionReverse(), 0);
+    EXPECT_FALSE(keyboard.KeyDown(12));
+    EXPECT_FALSE(keyboard.KeyDown(48));
+}
+
+TEST_F(MainWindow, MouseDownRightAfterAPopupChoiceDoesNotDragTheNextOneDoes) {
+    Open();
+    QWidget* background = Window->findChild<QWidget*>("ImageBG");
+    const QPoint bare(700, 300);
+    ASSERT_EQ(background->childAt(bare), nullptr);
+    QTimer::singleShot(0, [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::mouseClick(popup->findChild<QWidget*>(QStringLiteral("item2")), Qt::LeftButton);
+    });
+    EXPECT_EQ(Window->PopupChoice({QStringLiteral("Off"), QStringLiteral("On")}, 1, 10), 2);
+    QTest::mousePress(background, Qt::LeftButton, {}, bare);
+    QTest::mouseRelease(background, Qt::LeftButton, {}, bare);
+    EXPECT_EQ(Window->MoveRequests, 0);
+    QTest::mousePress(background, Qt::LeftButton, {}, bare);
+    QTest::mouseRelease(background, Qt::LeftButton, {}, bare);
+    EXPECT_EQ(Window->MoveRequests, 1);
+    QTest::mousePress(background, Qt::RightButton, {}, bare);
+    EXPECT_EQ(Window->MoveRequests, 1);
+}
+
+TEST_F(MainWindow, PageButtonsLayTheBankPageOverThePerformancePageAndBack) {
+    Open();
+    QWidget* bankPage = Window->findChild<QWidget*>("PanelBankEdit");
+    EXPECT_FALSE(bankPage->isVisible());
+    QTest::mouseClick(&Get<TVurxBtn>("BtnPageBank"), Qt::LeftButton);
+    EXPECT_TRUE(bankPage->isVisible());
+    EXPECT_TRUE(Get<TVurxLed>("LedPageBank").Shining());
+    EXPECT_TRUE(Get<QTreeWidget>("Bank1Listview").hasFocus());
+    QTest::mouseClick(&Get<TVurxBtn>("BtnPagePerf"), Qt::LeftButton);
+    EXPECT_FALSE(bankPage->isVisible());
+    EXPECT_FALSE(Get<TVurxBtn>("BtnPageBank").Switched());
+
+    QWidget* preferences = Window->findChild<QWidget*>("PanelPrefs");
+    QTest::mouseClick(&Get<TVurxBtn>("BtnGlobalPrefs"), Qt::LeftButton);
+    EXPECT_TRUE(preferences->isVisible());
+    QTest::mouseClick(&Get<TVurxBtn>("BtnPrefsDone"), Qt::LeftButton);
+    EXPECT_FALSE(preferences->isVisible());
+}
+
+TEST_F(MainWindow, SettingsAnswerFillsThePreferencesKnobsAndSceneButtons) {
+    Open();
+    Zq4nEmulator instrument;
+    for (int knob = 1; knob <= 8; ++knob) {
+        instrument.Receive(SystemParamChange(TSystemSetup::KnobAddress(knob), 20 + knob));
+    }
+    instrument.Receive(SystemParamChange(TSystemSetup::MWControlAddress, 2));
+    instrument.Receive(SystemParamChange(TSystemSetup::FootSwAddress, 65));
+    instrument.Receive(SystemParamChange(TSystemSetup::SceneMorphAddress, 1));
+    const auto answer = instrument.Receive(Sent().back());
+    ASSERT_TRUE(answer.has_value());
+    FakeMidiBackend::Play(*Midi, {*answer});
+    ASSERT_TRUE(WaitFor([&] { return Get<TVurxPoti>("PotiPrefsKnob8").Position() == 28; }));
+    EXPECT_EQ(Get<TVurxPoti>("PotiPrefsKnob1").Position(), 21);
+    EXPECT_EQ(Get<TVurxPoti>("PotiPrefsMW").Position(), 2);
+    EXPECT_EQ(Get<TVurxPoti>("PotiPrefsFootSw").Position(), 65);
+    EXPECT_TRUE(Get<TVurxBtn>("BtnPrefsSceneFC").Switched());
+    EXPECT_FALSE(Get<TVurxBtn>("BtnPrefsSceneMW").Switched());
+}
+
+TEST_F(MainWindow, ClosingWithoutMidiDevicesFreesEverythingAndSavesThePreferences) {
+    Open(QString());
+    Window->Prefs().LongDelay = true;
+    Window->close();
+    ASSERT_TRUE(WaitFor([&] { return !Window->isVisible(); }));
+    QTest::qWait(TMainWindow::BeforePortFreedMs + 100);
+    EXPECT_TRUE(LoadPreferences().LongDelay);
+    EXPECT_TRUE(Prompts.Errors.isEmpty());
+    Window.reset();
+}
+
+} // namespace
+} // namespace sonvirelle::testing

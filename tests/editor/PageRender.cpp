@@ -1,0 +1,68 @@
+// Renders the editor's three pages to PNG files for looking at them, and reports the time from
+// program start to the painted window and the resident memory after start-up.
+//   page_render OUTPUT_FOLDER   (QT_SCALE_FACTOR=2 for the doubled pictures)
+
+#include "TMainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <iostream>
+
+namespace {
+
+long ResidentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer clock;
+    clock.start();
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
+    QApplication application(argc, argv);
+    const QDir output(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+
+    using namespace sonvirelle;
+    EditorEnvironment environment;
+    environment.CatalogueFile = QStringLiteral(SONVIRELLE_SOURCE_DIR "/data/Patches.dat");
+    TMainWindow window(environment);
+    window.OnCreated = [&] {
+        window.show();
+        const QPixmap performance = window.grab();
+        const qint64 startup = clock.elapsed() - TMainWindow::StartupPauseMs;
+        const QString suffix = QStringLiteral("-x%1.png").arg(window.devicePixelRatioF());
+        performance.save(output.filePath(QStringLiteral("performance") + suffix));
+        for (const char* panel : {"PanelBankEdit", "PanelPrefs"}) {
+            QWidget* page = window.findChild<QWidget*>(QString::fromLatin1(panel));
+            page->show();
+            page->raise();
+            page->grab().save(output.filePath(QString::fromLatin1(panel) + suffix));
+            window.grab().save(output.filePath(QStringLiteral("window-with-") +
+                                               QString::fromLatin1(panel) + suffix));
+            page->hide();
+        }
+        std::cout << "start-up to painted window (without the 300 ms pause): " << startup
+                  << " ms\nresident memory after start-up: " << ResidentKilobytes() / 1024
+                  << " MB\n";
+        window.close();
+    };
+    return application.exec();
+}
