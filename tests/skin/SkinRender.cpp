@@ -1,5 +1,6 @@
 // skin_render FOLDER: writes every skin picture at scale 1 and 2, each also enlarged for a close
-// look, and a panel sample that puts them together the way the controls will.
+// look, a panel sample that puts them together the way the controls will, and that sample as
+// a widget grabbed at the screen's ratio (run it with QT_SCALE_FACTOR=2 to see a dense screen).
 
 #include "BitmapFont.h"
 #include "ButtonFaces.h"
@@ -7,10 +8,11 @@
 #include "Skin.h"
 #include "SkinPalette.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QPainter>
+#include <QWidget>
 
 #include <cstdio>
 #include <string_view>
@@ -103,11 +105,10 @@ void drawRuledFrame(QPainter& painter, QRect frame, const SkinPicture& font, con
                                         QColor::fromRgb(sonvirelle::Palette::Rule));
 }
 
-QImage panelSample(const SkinPictures& pictures) {
-    QImage panel(QSize(420, 275) * pictures.scale, QImage::Format_RGB32);
-    panel.setDevicePixelRatio(pictures.scale);
-    panel.fill(QColor::fromRgb(sonvirelle::Palette::Panel));
-    QPainter painter(&panel);
+constexpr QSize PanelSize{420, 275};
+
+void paintPanelSample(QPainter& painter, const SkinPictures& pictures) {
+    painter.fillRect(QRect(QPoint(0, 0), PanelSize), QColor::fromRgb(sonvirelle::Palette::Panel));
 
     drawRuledFrame(painter, QRect(6, 6, 175, 70), pictures.bitmapFont, "LFO");
     const std::vector<std::pair<int, QString>> knobs{
@@ -188,9 +189,35 @@ QImage panelSample(const SkinPictures& pictures) {
     drawValueLabel(painter, pictures.bitmapFont, QRect(6, 262, 406, 7),
                    u"Hall 1  D63>W  L<H12  -48dB  C#-2  G8  400.0ms  0.00Hz  TypeA  Lturn  norm "
                    u"inv  Off Stack Combo Tube");
-    painter.end();
+}
+
+QImage panelSample(const SkinPictures& pictures) {
+    QImage panel(PanelSize * pictures.scale, QImage::Format_RGB32);
+    panel.setDevicePixelRatio(pictures.scale);
+    QPainter painter(&panel);
+    paintPanelSample(painter, pictures);
     return panel;
 }
+
+// The same sample on a real widget, which takes its pictures for its own device pixel ratio
+// when shown, as the controls do; grabbed under QT_SCALE_FACTOR it shows what a screen shows.
+class PanelWidget : public QWidget {
+public:
+    explicit PanelWidget(sonvirelle::Skin& source) : skin(source) { setFixedSize(PanelSize); }
+
+protected:
+    void showEvent(QShowEvent*) override { pictures = &skin.pictures(devicePixelRatioF()); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (pictures != nullptr) {
+            paintPanelSample(painter, *pictures);
+        }
+    }
+
+private:
+    sonvirelle::Skin& skin;
+    const SkinPictures* pictures = nullptr;
+};
 
 QImage enlarged(const QImage& image, int factor) {
     return image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -202,7 +229,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: skin_render FOLDER\n");
         return 2;
@@ -237,5 +264,11 @@ int main(int argc, char** argv) {
         save(enlarged(sample, 4 / scale),
              folder.filePath(QStringLiteral("panel@%1-big.png").arg(scale)));
     }
+    PanelWidget widget(skin);
+    widget.show();
+    const QPixmap grabbed = widget.grab();
+    std::printf("widget at device pixel ratio %.2f, grabbed %d x %d\n", widget.devicePixelRatioF(),
+                grabbed.width(), grabbed.height());
+    save(grabbed.toImage(), folder.filePath(QStringLiteral("panel-widget.png")));
     return 0;
 }
