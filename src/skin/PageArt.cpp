@@ -80,7 +80,8 @@ PageDrawing performanceDrawing() {
 
     // Mix strip: four layer columns and the main column, divided by rules.
     d.frames.push_back({5, 126, 352, 363});
-    d.tabs.push_back({"MIX", {198, 488}});
+    // Left of the preferences panel, which covers the rest of this line when it is open.
+    d.tabs.push_back({"MIX", {121, 488}});
     static constexpr std::string_view LayerCaptions[] = {"LAYER 1", "LAYER 2", "LAYER 3",
                                                          "LAYER 4"};
     for (int layer = 0; layer < 4; ++layer) {
@@ -139,7 +140,10 @@ PageDrawing bankDrawing() {
               {"USER BANK", {129, 292}},
               {"PERFORMANCE", {297, 292}}};
     d.frames = {{25, 292, 68, 44}, {95, 292, 68, 44}, {245, 292, 105, 44}};
-    d.names = {{"ACTIVE", {188, 277}}, {"SEND", {111, 297}}, {"RECEIVE", {145, 297}}};
+    d.names = {{"PAGE", {74, 16}, Align::Right},
+               {"ACTIVE", {188, 277}},
+               {"SEND", {111, 297}},
+               {"RECEIVE", {145, 297}}};
     return d;
 }
 
@@ -298,15 +302,16 @@ void drawPageLegend(QPainter& painter, EditorPage page) {
         text, QColor::fromRgb(Palette::SteelMid));
 }
 
-// The raised edge of a panel: lit above and left, dark below and right. The window's own bottom
-// edge is left out: the keyboard runs down to it.
-void drawPanelEdge(QPainter& painter, QSize size, bool bottom) {
-    const QColor lit = QColor::fromRgb(Palette::SteelDark);
+// The raised edge of a panel: lit above and left, dark below and right. The panels laid over the
+// window catch more light than the window's own edge, whose bottom is left out: the keyboard runs
+// down to it.
+void drawPanelEdge(QPainter& painter, QSize size, bool overlay) {
+    const QColor lit = QColor::fromRgb(overlay ? Palette::SteelMid : Palette::SteelDark);
     const QColor dark = QColor::fromRgb(Palette::PanelDeep);
     painter.fillRect(QRect(0, 0, size.width(), 1), lit);
     painter.fillRect(QRect(0, 0, 1, size.height()), lit);
     painter.fillRect(QRect(size.width() - 1, 0, 1, size.height()), dark);
-    if (bottom) {
+    if (overlay) {
         painter.fillRect(QRect(0, size.height() - 1, size.width(), 1), dark);
     }
 }
