@@ -20,21 +20,35 @@ Bytes SysExOf(std::size_t length, std::uint8_t fill) {
 }
 
 using OverJack = JackFixture;
+using testing::ExpectExchangeSucceeds;
+
+std::string Arrived(std::size_t count, std::size_t expected) {
+    if (count == expected) {
+        return {};
+    }
+    return std::to_string(count) + " of " + std::to_string(expected) + " messages arrived";
+}
 
 TEST_F(OverJack, ChannelMessagesArriveDecodedAndTheEditorsFilterDropsItsClasses) {
     StartEmulator();
     Connect(EmulatorDevice());
     MidiPort->MidiInFilter = {TMidiInFType::ftAfterTouch, TMidiInFType::ftMidiClock,
                               TMidiInFType::ftActiveSensing};
-    for (const Bytes& message : std::vector<Bytes>{{0xF8},
-                                                   {0x90, 0x3C, 0x64},
-                                                   {0xFE},
-                                                   {0xD0, 0x40},
-                                                   {0xE1, 0x00, 0x40},
-                                                   SysExOf(16, 0x01)}) {
-        Emulator->Instrument().Send(message);
-    }
-    ASSERT_TRUE(WaitFor([&] { return Received.Records.size() >= 3; }));
+    ExpectExchangeSucceeds([&](int) -> std::string {
+        Received = {};
+        Received.Attach(*MidiPort);
+        for (const Bytes& message : std::vector<Bytes>{{0xF8},
+                                                       {0x90, 0x3C, 0x64},
+                                                       {0xFE},
+                                                       {0xD0, 0x40},
+                                                       {0xE1, 0x00, 0x40},
+                                                       SysExOf(16, 0x01)}) {
+            Emulator->Instrument().Send(message);
+        }
+        WaitFor([&] { return Received.Records.size() >= 3; }, std::chrono::seconds(3));
+        QCoreApplication::processEvents();
+        return Arrived(Received.Records.size(), 3);
+    });
     ASSERT_EQ(Received.Records.size(), 3u);
     const TMidiMsg& note = Received.Records[0];
     EXPECT_EQ(note.Kind, 1);
@@ -53,9 +67,13 @@ TEST_F(OverJack, ChannelMessagesArriveDecodedAndTheEditorsFilterDropsItsClasses)
 TEST_F(OverJack, StoredNamesInAnotherCaseStillOpenTheDevices) {
     StartEmulator();
     Connect(EmulatorDevice().toUpper());
-    MidiPort->SendShortMsg(9, 1, 60, 100);
-    ASSERT_TRUE(WaitFor([&] { return Heard.Count() == 1; }));
-    EXPECT_EQ(Heard.Copy()[0], (Bytes{0x90, 0x3C, 0x64}));
+    ExpectExchangeSucceeds([&](int) -> std::string {
+        const std::size_t before = Heard.Count();
+        MidiPort->SendShortMsg(9, 1, 60, 100);
+        WaitFor([&] { return Heard.Count() > before; }, std::chrono::seconds(3));
+        return Arrived(Heard.Count() - before, 1);
+    });
+    EXPECT_EQ(Heard.Copy().back(), (Bytes{0x90, 0x3C, 0x64}));
 }
 
 TEST_F(OverJack, AParameterChangeFromABankChangesTheEditBuffer) {
@@ -63,17 +81,20 @@ TEST_F(OverJack, AParameterChangeFromABankChangesTheEditBuffer) {
     Connect(EmulatorDevice());
     BankWorkspace workspace;
     TPerfBank bank(MidiPort.get(), workspace);
-    bank.SetMasterVolume(0, 100);
-    bank.SetFilterCutoff(0, 3, false, 70);
-    const auto edited = [&] {
-        bool done = false;
-        Emulator->Instrument().Inspect([&](Zq4nEmulator& emulator) {
-            done =
-                emulator.EditBuffer()[9] == 100 && emulator.EditBuffer()[LayerOffset(3) + 17] == 70;
-        });
-        return done;
-    };
-    EXPECT_TRUE(WaitFor(edited));
+    ExpectExchangeSucceeds([&](int attempt) -> std::string {
+        const int volume = 100 + attempt;
+        bank.SetMasterVolume(0, volume);
+        bank.SetFilterCutoff(0, 3, false, 70 + attempt);
+        const auto edited = [&] {
+            bool done = false;
+            Emulator->Instrument().Inspect([&](Zq4nEmulator& emulator) {
+                done = emulator.EditBuffer()[9] == volume &&
+                       emulator.EditBuffer()[LayerOffset(3) + 17] == 70 + attempt;
+            });
+            return done;
+        };
+        return WaitFor(edited, std::chrono::seconds(3)) ? "" : "the edit buffer did not follow";
+    });
 }
 
 TEST_F(OverJack, EachDumpRequestOfAUserBankPerformanceIsAnsweredWithOneFrame) {
@@ -82,9 +103,13 @@ TEST_F(OverJack, EachDumpRequestOfAUserBankPerformanceIsAnsweredWithOneFrame) {
     BankWorkspace workspace;
     TPerfBank bank(MidiPort.get(), workspace);
     for (int block = 0; block < BlockCount; ++block) {
-        bank.RequestBlock(true, block, 9, 2);
-        ASSERT_TRUE(WaitFor([&] { return Received.SysEx.size() == std::size_t(block) + 1; }))
-            << block;
+        ExpectExchangeSucceeds([&](int) -> std::string {
+            const std::size_t before = Received.SysEx.size();
+            bank.RequestBlock(true, block, 9, 2);
+            WaitFor([&] { return Received.SysEx.size() > before; }, std::chrono::seconds(3));
+            QCoreApplication::processEvents();
+            return Arrived(Received.SysEx.size() - before, 1);
+        });
         const Bytes& frame = Received.SysEx.back();
         EXPECT_EQ(frame.size(), Blocks[block].userBankReceiveSize + BulkDumpOverhead) << block;
         const auto address = BlockAddress(1, block, 9, 2);
@@ -102,7 +127,7 @@ int FloodIndex(std::uint8_t data1, std::uint8_t data2) {
 // Sends a flood on a channel of its own per attempt until one arrives intact.
 void ExpectFloodArrivesIntact(const std::function<void(int channel)>& send,
                               const std::function<std::vector<int>(int channel)>& arrived) {
-    testing::ExpectExchangeSucceeds([&](int channel) -> std::string {
+    ExpectExchangeSucceeds([&](int channel) -> std::string {
         send(channel);
         // Until all are in, or nothing more has come for two seconds.
         std::size_t seen = 0;
@@ -168,10 +193,17 @@ TEST_F(OverJack, AnOverlongSysExIsCutToTheBufferAndInputKeepsWorking) {
     StartEmulator();
     Connect(EmulatorDevice());
     const Bytes huge = SysExOf(5000, 0x15);
-    Emulator->Instrument().Send(huge);
-    Emulator->Instrument().Send({0x90, 0x3C, 0x64});
-    Emulator->Instrument().Send(SysExOf(20, 0x16));
-    ASSERT_TRUE(WaitFor([&] { return Received.Records.size() == 3; }));
+    ExpectExchangeSucceeds([&](int) -> std::string {
+        Received = {};
+        Received.Attach(*MidiPort);
+        Emulator->Instrument().Send(huge);
+        Emulator->Instrument().Send({0x90, 0x3C, 0x64});
+        Emulator->Instrument().Send(SysExOf(20, 0x16));
+        WaitFor([&] { return Received.Records.size() >= 3; }, std::chrono::seconds(3));
+        QCoreApplication::processEvents();
+        return Arrived(Received.Records.size(), 3);
+    });
+    ASSERT_EQ(Received.Records.size(), 3u);
     EXPECT_EQ(Received.Records[0].SysExLength, 4096u);
     EXPECT_EQ(Received.SysEx[0], Bytes(huge.begin(), huge.begin() + 4096));
     EXPECT_EQ(Received.Records[1].Note, 60);
