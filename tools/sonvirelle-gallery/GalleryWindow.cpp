@@ -6,6 +6,8 @@
 
 #include <QCursor>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 #include <array>
 
@@ -60,7 +62,6 @@ const QStringList ArpeggioTypes{"Up",      "Down",     "Up Down",    "Down Up", 
 GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Sonvirelle control gallery"));
     setFixedSize(WindowSize);
-    LoadPictures();
     Popup.Color = QColor(Palette::PopupList);
     Popup.SelectedColor = Qt::red;
     Popup.ItemSpacing = 11;
@@ -76,6 +77,7 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
     AddPushButtons();
     AddKeyboard();
     AddCaptionStrips();
+    LoadPictures();
     ShowStatus(QStringLiteral("Sonvirelle gallery"), QStringLiteral("Turn, click, play"));
 }
 
@@ -89,6 +91,21 @@ void GalleryWindow::LoadPictures() {
     PushFaces.SetBitmap(pictures.pushFaces.pixmap);
     BlueGlyphs.SetBitmap(pictures.blueLcdGlyphs.pixmap);
     GreenGlyphs.SetBitmap(pictures.greenLcdGlyphs.pixmap);
+    for (const auto& [led, color] : Leds)
+        led->SetBitmap(pictures.led(color).pixmap);
+    Keyboard->SetKeysUpBitmap(pictures.keysUp.pixmap);
+    Keyboard->SetKeysDownBitmap(pictures.keysDown.pixmap);
+    VariationCaptions->SetBitmap(pictures.variationCaptions.pixmap);
+    OscillatorCaptions->SetBitmap(pictures.oscillatorCaptions.pixmap);
+}
+
+void GalleryWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A screen of another pixel density gets pictures painted for it.
+    if (!FollowsScreen && windowHandle()) {
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { LoadPictures(); });
+        FollowsScreen = true;
+    }
 }
 
 TVurxPoti* GalleryWindow::AddKnob(QPoint place, const QString& caption) {
@@ -115,10 +132,8 @@ TVurxLabel* GalleryWindow::AddValueLabel(QPoint centreTop, int width) {
 
 TVurxLed* GalleryWindow::AddLed(QPoint place, bool red) {
     auto* led = new TVurxLed(this);
-    const SkinPictures& pictures = Artwork.pictures(devicePixelRatioF());
-    led->SetBitmap((red ? pictures.redLed : pictures.greenLed).pixmap);
     led->move(place);
-    Leds.push_back(led);
+    Leds.emplace_back(led, red ? LampColor::Red : LampColor::Green);
     return led;
 }
 
@@ -304,10 +319,7 @@ void GalleryWindow::PickArpeggioType(TVurxBtn&) {
 
 void GalleryWindow::AddKeyboard() {
     Sections.push_back({{10, 334, 540, 84}, QStringLiteral("KEYBOARD")});
-    const SkinPictures& pictures = Artwork.pictures(devicePixelRatioF());
     Keyboard = new TVurxKeybd(this);
-    Keyboard->SetKeysUpBitmap(pictures.keysUp.pixmap);
-    Keyboard->SetKeysDownBitmap(pictures.keysDown.pixmap);
     Keyboard->SetOctaves(8);
     Keyboard->SetLowestOctave(0);
     Keyboard->move(24, 352);
@@ -343,9 +355,7 @@ void GalleryWindow::AddKeyboard() {
 
 void GalleryWindow::AddCaptionStrips() {
     Sections.push_back({{10, 428, 770, 90}, QStringLiteral("CAPTION STRIPS")});
-    const SkinPictures& pictures = Artwork.pictures(devicePixelRatioF());
     VariationCaptions = new TVurxImg(this);
-    VariationCaptions->SetBitmap(pictures.variationCaptions.pixmap);
     VariationCaptions->SetImageRows(CaptionStrips::VariationBands);
     VariationCaptions->SetTransparent(true);
     VariationCaptions->move(24, 446);
@@ -363,7 +373,6 @@ void GalleryWindow::AddCaptionStrips() {
     };
 
     OscillatorCaptions = new TVurxImg(this);
-    OscillatorCaptions->SetBitmap(pictures.oscillatorCaptions.pixmap);
     OscillatorCaptions->SetImageRows(CaptionStrips::OscillatorBands);
     OscillatorCaptions->SetTransparent(true);
     OscillatorCaptions->move(320, 446);

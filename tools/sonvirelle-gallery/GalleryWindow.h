@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 namespace sonvirelle {
@@ -21,6 +22,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Caption {
@@ -32,6 +34,7 @@ private:
         QString title;
     };
 
+    // Hands every control the skin's pictures for the window's current device pixel ratio.
     void LoadPictures();
     void AddKnobs();
     void AddSliders();
@@ -61,12 +64,13 @@ private:
     TVurxLCD* Arpeggio = nullptr;
     TVurxImg* VariationCaptions = nullptr;
     TVurxImg* OscillatorCaptions = nullptr;
-    std::vector<TVurxLed*> Leds;
+    std::vector<std::pair<TVurxLed*, LampColor>> Leds;
     TVurxKeybd* Keyboard = nullptr;
     std::vector<Caption> Captions;
     std::vector<Section> Sections;
     std::vector<QRect> Tracks;
     int ArpeggioType = 1;
+    bool FollowsScreen = false;
 };
 
 } // namespace sonvirelle
