@@ -81,9 +81,10 @@ void ClickAt(QWidget& widget, Qt::MouseButton button) {
 
 QImage Shot(QWidget& widget) {
     QWidget* parent = widget.parentWidget();
-    if (!parent)
-        return widget.grab().toImage();
-    return parent->grab(widget.geometry()).toImage();
+    const QImage image =
+        parent ? parent->grab(widget.geometry()).toImage() : widget.grab().toImage();
+    // One pixel per widget pixel, also on a high-density screen.
+    return image.scaled(widget.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 } // namespace sonvirelle::test

@@ -38,7 +38,7 @@ void ReleaseAt(QWidget& widget, QPoint point, Qt::MouseButton button = Qt::LeftB
 void ClickAt(QWidget& widget, QPoint point, Qt::MouseButton button = Qt::LeftButton);
 void ClickAt(QWidget& widget, Qt::MouseButton button = Qt::LeftButton);
 
-// The picture of a widget as its parent shows it.
+// The picture of a widget as its parent shows it, one pixel per widget pixel.
 QImage Shot(QWidget& widget);
 
 } // namespace sonvirelle::test
