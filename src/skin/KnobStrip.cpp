@@ -4,6 +4,7 @@
 #include "SkinPalette.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -57,10 +58,17 @@ void paintPointer(QPainter& painter, double degrees) {
     const QPointF direction(std::sin(radians), -std::cos(radians));
     const QPointF inner = Centre + direction * PointerInner;
     const QPointF outer = Centre + direction * PointerOuter;
+    // Kept inside the rim, so that every frame covers the same pixels and a frame drawn keyed
+    // over another leaves nothing of it behind.
+    painter.save();
+    QPainterPath rim;
+    rim.addEllipse(Centre, RimRadius, RimRadius);
+    painter.setClipPath(rim);
     painter.setPen(QPen(QColor(8, 12, 16, 170), 3.0, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(inner, outer);
     painter.setPen(QPen(QColor(255, 255, 255), 1.6, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(inner, outer);
+    painter.restore();
 }
 
 } // namespace

@@ -156,6 +156,28 @@ TEST(Skin, ArtOfKeyedPicturesNeverHasTheKeyColour) {
     }
 }
 
+// A knob redraws its new frame straight over the old one with the key colour left out, so every
+// frame must cover exactly the same pixels or a turn would leave traces of the old pointer.
+TEST(Skin, AllKnobFramesCoverTheSamePixels) {
+    for (const int scale : {1, 2}) {
+        const SkinPicture& knob = atScale(scale).knobStrip;
+        const QRgb key = knob.transparentColor().rgb();
+        const int side = 25 * scale;
+        const auto covered = [&](int frame, int x, int y) {
+            return knob.image.pixel(frame * side + x, y) != key;
+        };
+        for (int frame = 1; frame < KnobStrip::FrameCount; ++frame) {
+            int differing = 0;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    differing += covered(frame, x, y) != covered(0, x, y) ? 1 : 0;
+                }
+            }
+            ASSERT_EQ(differing, 0) << "frame " << frame << " at scale " << scale;
+        }
+    }
+}
+
 // The white pointer of a frame lies along the frame's angle: 270 degrees clockwise from half
 // past seven, straight up in the middle frame.
 TEST(Skin, KnobPointerTurnsThroughTheSweep) {
