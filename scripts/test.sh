@@ -32,7 +32,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export JACK_DEFAULT_SERVER=sonvirelle-test-$$
 export JACK_NO_AUDIO_RESERVATION=1
 
-jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
+# 1024-frame periods: a server without realtime rights on a busy machine overruns (and
+# duplicates or drops MIDI events) far more often with shorter periods.
+jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 1024 >"$scratch/jackd.log" 2>&1 &
 jack_pid=$!
 if ! jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null 2>&1; then
     echo "The JACK server did not start; see its log:" >&2

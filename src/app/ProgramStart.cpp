@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include "DataFiles.h"
+#include "EditorAreas.h"
 #include "TAboutWindow.h"
 #include "TMainWindow.h"
 
@@ -60,6 +61,7 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     environment.HelpFile = FindDataFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
     environment.ProgramDir = options.ProgramDir;
     TMainWindow window(environment);
+    AddEditorAreas(window);
     window.setAttribute(Qt::WA_QuitOnClose);
     window.OnCreated = [&] {
         window.show();
