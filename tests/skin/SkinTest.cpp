@@ -119,6 +119,11 @@ TEST(Skin, KeyedPicturesHaveThePanelAtTheBottomLeftOfEveryCell) {
                     ASSERT_EQ(picture.logicalPixel(cell.left(), cell.bottom()).rgb(),
                               Palette::Panel)
                         << "cell " << column << ", " << row << " at scale " << scale;
+                    // The same for the last device pixel, whichever way a control reads it.
+                    const QRect device = picture.sourceRect(column, row);
+                    ASSERT_EQ(picture.image.pixel(device.left(), device.bottom()),
+                              Palette::Panel | 0xff000000u)
+                        << "cell " << column << ", " << row << " at scale " << scale;
                 }
             }
         }
