@@ -100,7 +100,7 @@ struct SkinPictures {
     const SkinPicture& led(LampColor color) const;
     const SkinPicture& lcdGlyphs(LcdScheme scheme) const;
 
-    // Paints the whole set; a few milliseconds, so callers cache it (Skin does).
+    // Paints the whole set (about 15 ms in a release build), so callers cache it (Skin does).
     static SkinPictures paint(int scale);
 };
 
