@@ -49,6 +49,7 @@ struct EditorState {
     int ActChorusType = 1;
     int ActVariType = 13;
     bool VariKnobsKept = false;
+    std::array<int, 6> KeptVariKnobs{0, 0, 0, 0, 0, 0}; // variation knobs 1..5 and 10
     PerformanceRecord UndoPerf{};
     QString LastDir;
     std::array<TPerfBankArray, 2> Banks;
