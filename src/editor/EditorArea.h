@@ -25,7 +25,11 @@ public:
     virtual void Wire() = 0;
     // The window has been shown for the first time: start displays and layouts.
     virtual void WindowShown() {}
-    // Puts the values of the performance being edited on the area's controls; sends nothing.
+    // Put the values of the performance being edited on the area's controls and send nothing:
+    // the edit layer's controls, then the mix strip, then the performance-common controls
+    // (ShowPerformance), each called on every area in that order.
+    virtual void ShowLayerControls() {}
+    virtual void ShowMixControls() {}
     virtual void ShowPerformance() {}
 };
 

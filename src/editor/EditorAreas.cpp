@@ -1,12 +1,17 @@
 #include "EditorAreas.h"
 
+#include "LayerArea.h"
+#include "MixStripArea.h"
 #include "TMainWindow.h"
+
+#include <memory>
 
 namespace sonvirelle {
 
 void AddEditorAreas(TMainWindow& window) {
     // One line per area, in the order their controls' handlers should be wired.
-    static_cast<void>(window);
+    window.AddArea(std::make_unique<LayerArea>(window));
+    window.AddArea(std::make_unique<MixStripArea>(window));
 }
 
 } // namespace sonvirelle

@@ -439,26 +439,62 @@ void TMainWindow::SelectPerformance(int index) {
         Pages.Get<TVurxBtn>(name).SetSwitched(true);
     }
     for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
-        const int code = bank.GetVoiceBank(index, layer);
-        const auto slot = static_cast<std::size_t>(layer - 1);
-        Editor.LayerBankIndex[slot] = VoiceNames.VoiceBankIndex(code / 128, code % 128);
-        Editor.LayerPatch[slot] = bank.GetVoiceNumber(index, layer);
-        Editor.LayerOnSaved[slot] = bank.GetLayerSwitch(index, layer);
+        ReadLayerCaches(layer);
     }
     BankLists::SelectListRow(*Editor.Active().ListView, index);
     bank.SendPerformance(index, 0, 0, 0);
     bank.CopyOut(index, Editor.UndoPerf);
 }
 
+void TMainWindow::ReadLayerCaches(int layer) {
+    TPerfBank& bank = Editor.ActiveBank();
+    const int code = bank.GetVoiceBank(Editor.ActPerf, layer);
+    const auto slot = static_cast<std::size_t>(layer - 1);
+    Editor.LayerBankIndex[slot] = VoiceNames.VoiceBankIndex(code / 128, code % 128);
+    Editor.LayerPatch[slot] = bank.GetVoiceNumber(Editor.ActPerf, layer);
+    Editor.LayerOnSaved[slot] = bank.GetLayerSwitch(Editor.ActPerf, layer);
+}
+
 void TMainWindow::ShowPerformance() {
+    ShowLayerControls();
+    ShowMixControls();
+    ShowCommonControls();
+}
+
+void TMainWindow::ShowLayerControls() {
     for (const auto& area : Areas) {
-        area->ShowPerformance();
+        area->ShowLayerControls();
     }
+}
+
+void TMainWindow::ShowMixControls() {
+    for (const auto& area : Areas) {
+        area->ShowMixControls();
+    }
+}
+
+void TMainWindow::ShowCommonControls() {
     TPerfBank& bank = Editor.ActiveBank();
     const int perf = Editor.ActPerf;
     LCDPerformance->SetText(
         {QString::fromStdString(ThreeDigits(perf + 1) + " " + bank.GetPerfName(perf)),
          Entry(Categories(), bank.GetCategory(perf))});
+    for (const auto& area : Areas) {
+        area->ShowPerformance();
+    }
+}
+
+void TMainWindow::RestoreLayerSwitches() {
+    for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
+        Editor.ActiveBank().SetLayerSwitch(
+            Editor.ActPerf, layer, Editor.LayerOnSaved[static_cast<std::size_t>(layer - 1)]);
+    }
+}
+
+void TMainWindow::ReloadActLayer() {
+    ReadLayerCaches(Editor.ActLayer);
+    ShowLayerControls();
+    ShowMixControls();
 }
 
 void TMainWindow::KeyboardKeyClick(TVurxKeybd&, int key, int velocity) {

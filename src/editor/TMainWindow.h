@@ -69,12 +69,21 @@ public:
     void StartUserBankReceive(int userBank);
 
     // Makes performance index of the active bank the one being edited, sends it and takes the
-    // undo copy; then shows it on the controls.
+    // undo copy; ShowPerformance then shows it on the controls, sending nothing.
     void SelectPerformance(int index);
     void ShowPerformance();
+    void ShowLayerControls();
+    void ShowMixControls();
+    void ShowCommonControls();
+    // Stores and sends the layer switches the on/off buttons last set, so that no layer stays
+    // muted in the performance about to be left.
+    void RestoreLayerSwitches();
+    // Re-reads the edit layer's caches after its block was replaced and shows it.
+    void ReloadActLayer();
 
     EditorState& State() { return Editor; }
     const VoiceLists& Voices() const { return VoiceNames; }
+    VoiceLists& Voices() { return VoiceNames; }
     Preferences& Prefs() { return Settings; }
     PageControls& Controls() { return Pages; }
     TVurxMidiPort& Port() { return *MidiPort; }
@@ -96,6 +105,8 @@ private:
     void FinishCreate();
     void FormShow();
     void FreeOwnedObjects();
+    // The voice bank, voice and layer switch of a layer of the performance being edited.
+    void ReadLayerCaches(int layer);
 
     void StatusTimeOut();
     void MidiReceive(TVurxMidiPort& sender, const TMidiMsg& message);
