@@ -109,7 +109,7 @@ void TAboutWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TAboutWindow::ShowArtwork() {
-    // The faceplate colour stands in until the skin paints the artwork.
+    AboutImage->setPixmap(Artwork.aboutArtwork(devicePixelRatioF()));
 }
 
 } // namespace sonvirelle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Skin.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -39,6 +41,7 @@ protected:
 private:
     void ShowArtwork();
 
+    Skin Artwork;
     QLabel* AboutImage;
     QLabel* VersionLabel;
     QLabel* SplashLabel;

@@ -122,7 +122,10 @@ void TMainWindow::CreatePages() {
 }
 
 void TMainWindow::RefreshPageArt() {
-    // The faceplate colour stands in until the skin paints the page backgrounds.
+    const qreal ratio = devicePixelRatioF();
+    ImageBG->SetPicture(Artwork.pageBackground(EditorPage::Performance, ratio));
+    PanelBankEdit->SetPicture(Artwork.pageBackground(EditorPage::Bank, ratio));
+    PanelPrefs->SetPicture(Artwork.pageBackground(EditorPage::Preferences, ratio));
 }
 
 void TMainWindow::WireWindowControls() {
@@ -290,7 +293,8 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     Closing = true;
     SavePreferences(Settings);
     MidiPort->OnMidiReceive = nullptr;
-    hide();
+    // The window stays until it really closes: closing a hidden window would not end the program.
+    setEnabled(false);
     // Messages already on their way to the removed handler are let through first.
     QTimer::singleShot(BeforePortFreedMs, this, [this] {
         FreeOwnedObjects();

@@ -3,6 +3,8 @@
 
 #include "TPerfBank.h"
 #include "TVurxMidiPort.h"
+#include "ValueTables.h"
+#include "VoiceCatalogue.h"
 
 #include <QElapsedTimer>
 
