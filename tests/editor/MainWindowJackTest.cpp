@@ -94,10 +94,13 @@ TEST_F(MainWindowOverJack, UserBankReceiveRunsToReadyAndShowsPerformanceOne) {
     ASSERT_TRUE(WaitFor(
         [&] {
             readySeen = readySeen || display.Text().value(0) == QStringLiteral("Ready");
-            return readySeen && !Window->ReceivingUserBank();
+            return (readySeen && !Window->ReceivingUserBank()) || !Prompts.Errors.isEmpty();
         },
-        std::chrono::seconds(60)))
-        << Prompts.Errors.join("; ").toStdString();
+        std::chrono::seconds(60)));
+    ASSERT_TRUE(Prompts.Errors.isEmpty())
+        << Prompts.Errors.join("; ").toStdString() << " at performance "
+        << Window->State().ActiveBank().DestPerf << ", block "
+        << Window->State().ActiveBank().BlocksReceived;
     const qint64 receiveMs = clock.elapsed();
     std::cout << "user-bank receive to Ready: " << receiveMs << " ms\n";
     EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
