@@ -37,11 +37,13 @@ protected:
     std::unique_ptr<CountingWindow> Window;
     LayerArea* Layers = nullptr;
 
-    void Open(const QString& catalogue = CatalogueInSources()) {
-        const QString device = QStringLiteral("Fake Synth");
+    // On the scripted MIDI system unless a device and its backends are given.
+    void Open(const QString& catalogue = CatalogueInSources(),
+              QString device = QStringLiteral("Fake Synth"),
+              std::function<std::vector<std::unique_ptr<MidiBackend>>()> makeBackends = {}) {
         StoreDevices(device);
         EditorEnvironment environment;
-        environment.MakeBackends = [this, device] {
+        environment.MakeBackends = makeBackends ? std::move(makeBackends) : [this, device] {
             std::vector<std::unique_ptr<MidiBackend>> backends;
             backends.push_back(std::make_unique<FakeMidiBackend>(
                 std::vector<std::string>{device.toStdString()},
