@@ -32,9 +32,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export JACK_DEFAULT_SERVER=sonvirelle-test-$$
 export JACK_NO_AUDIO_RESERVATION=1
 
-# 1024-frame periods: a server without realtime rights on a busy machine overruns (and
-# duplicates or drops MIDI events) far more often with shorter periods.
-jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 1024 >"$scratch/jackd.log" 2>&1 &
+# Realtime scheduling (the default; root may use it) and 1024-frame periods: a server that has
+# to compete with the test processes for the CPU overruns, and an overrun drops or duplicates MIDI
+# events. Without realtime rights jackd says so and carries on without it.
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$scratch/jackd.log" 2>&1 &
 jack_pid=$!
 if ! jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null 2>&1; then
     echo "The JACK server did not start; see its log:" >&2
