@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace sonvirelle::BankLists {
 
 namespace {
@@ -27,10 +29,13 @@ void PrepareBankList(QTreeWidget& listView) {
     listView.setColumnWidth(1, CategoryColumnWidth);
     const int scrollThumb = listView.style()->pixelMetric(QStyle::PM_ScrollBarSliderMin);
     listView.setColumnWidth(2, NameColumnSpace - scrollThumb);
+    listView.setUniformRowHeights(true);
     QList<QTreeWidgetItem*> rows;
     for (int slot = 0; slot < BankSize; ++slot) {
-        rows.append(new QTreeWidgetItem({QString::fromStdString(ThreeDigits(slot + 1)),
-                                         QStringLiteral("--"), QStringLiteral("--")}));
+        auto* row = new QTreeWidgetItem({QString::fromStdString(ThreeDigits(slot + 1)),
+                                         QStringLiteral("--"), QStringLiteral("--")});
+        row->setSizeHint(0, QSize(NumberColumnWidth, RowHeight));
+        rows.append(row);
     }
     listView.addTopLevelItems(rows);
     SelectListRow(listView, 0);
@@ -70,6 +75,12 @@ void SelectListRow(QTreeWidget& listView, int index) {
 int SelectedIndex(const QTreeWidget& listView) {
     const QList<QTreeWidgetItem*> selected = listView.selectedItems();
     return selected.isEmpty() ? -1 : listView.indexOfTopLevelItem(selected.first());
+}
+
+int DropRow(const QTreeWidget& listView, int y) {
+    const QModelIndex top = listView.indexAt(QPoint(0, 0));
+    const int rowSpace = std::max(1, listView.viewport()->height() / VisibleRows);
+    return (top.isValid() ? top.row() : 0) + y / rowSpace;
 }
 
 } // namespace sonvirelle::BankLists

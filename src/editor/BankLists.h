@@ -20,6 +20,13 @@ void SetListRow(QTreeWidget& listView, int index, const QString& name, const QSt
 void SelectListRow(QTreeWidget& listView, int index);
 // The selected row, or -1.
 int SelectedIndex(const QTreeWidget& listView);
+// The slot a drop at height y of the list lands on: the topmost visible row plus y over the
+// height of one of the VisibleRows rows.
+int DropRow(const QTreeWidget& listView, int y);
+
+// Rows are RowHeight pixels high, so VisibleRows of them fill the list's 192 pixels.
+inline constexpr int RowHeight = 12;
+inline constexpr int VisibleRows = 16;
 
 } // namespace BankLists
 

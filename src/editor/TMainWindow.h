@@ -88,6 +88,10 @@ public:
     PageControls& Controls() { return Pages; }
     TVurxMidiPort& Port() { return *MidiPort; }
     TSystemSetup& SystemSetup() { return *Setup; }
+    EditorPrompts& UserPrompts() { return *Prompts; }
+
+    // Puts the instrument's controller assignments and scene source on the preferences panel.
+    void OnSettingsReceived(TSystemSetup& sender);
     bool StatusShown() const { return StatusOn; }
     bool ReceivingUserBank() const { return UserBankReceiving; }
 
@@ -112,7 +116,6 @@ private:
     void MidiReceive(TVurxMidiPort& sender, const TMidiMsg& message);
     void OnPerfReceived(TPerfBank& sender);
     void ReceiveNextPerformance();
-    void OnSettingsReceived(TSystemSetup& sender);
     void ShowPreferences();
     int OctaveShift() const;
 

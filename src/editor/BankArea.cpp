@@ -1,0 +1,396 @@
+#include "BankArea.h"
+
+#include "BankLists.h"
+#include "TMainWindow.h"
+#include "TPerfBank.h"
+#include "ValueTables.h"
+#include "VoiceCatalogue.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace sonvirelle {
+
+namespace {
+
+constexpr int UserBankTarget = 1;
+
+const QStringList BankOpenFilters{QStringLiteral("Sonvirelle Performance-bank (*.SPB)")};
+const QStringList BankSaveFilters{QStringLiteral("Sonvirelle Performance-bank (*.SPB)"),
+                                  QStringLiteral("Standard Midi-file for Userbank 1 (*.MID)"),
+                                  QStringLiteral("Standard Midi-file for Userbank 2 (*.MID)")};
+const QStringList PerformanceFilters{QStringLiteral("Sonvirelle Performance (*.SPF)"),
+                                     QStringLiteral("SysEx-binary (*.SYX)")};
+
+// The file kinds SavePerformanceFile takes for the two performance filters.
+constexpr int PerformanceFileKind = 0;
+constexpr int SysExFileKind = 2;
+
+QString Abbreviation(TPerfBank& bank, int index) {
+    return QString::fromStdString(CategoryCode(bank.GetCategory(index)));
+}
+
+// The directory of a bank's file, none for a name without one ("Unnamed", "User-1").
+QString DirectoryOf(const QString& fileName) {
+    return fileName.contains(QLatin1Char('/')) ? QFileInfo(fileName).path() : QString();
+}
+
+QString WithoutExtension(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix();
+    return suffix.isEmpty() ? fileName : fileName.chopped(suffix.size() + 1);
+}
+
+} // namespace
+
+BankArea::BankArea(TMainWindow& window) : Window(window) {}
+
+void BankArea::Wire() {
+    WireList(1);
+    WireList(2);
+    WireButtons();
+}
+
+void BankArea::WireList(int bankNo) {
+    QTreeWidget& list = *Window.State().BankEntry(bankNo).ListView;
+    list.viewport()->setAcceptDrops(true);
+    list.viewport()->installEventFilter(this);
+    QObject::connect(&list, &QTreeWidget::itemDoubleClicked, this,
+                     [this, bankNo] { BankListviewDblClick(bankNo); });
+}
+
+void BankArea::WireButtons() {
+    const auto onMouseUp = [this](const char* name, std::function<void()> handler) {
+        Window.Controls().Get<TVurxBtn>(name).OnMouseUp =
+            [handler = std::move(handler)](TVurxBtn&, Qt::MouseButton, Qt::KeyboardModifiers, int,
+                                           int) { handler(); };
+    };
+    onMouseUp("BtnBank1Active", [this] { BtnBankActiveMouseUp(1); });
+    onMouseUp("BtnBank2Active", [this] { BtnBankActiveMouseUp(2); });
+    onMouseUp("BtnBEBankFileLoad", [this] { BtnBEBankFileLoadMouseUp(); });
+    onMouseUp("BtnBEBankFileSave", [this] { BtnBEBankFileSaveMouseUp(); });
+    onMouseUp("BtnBEBankDataInit", [this] { BtnBEBankDataInitMouseUp(); });
+    onMouseUp("BtnBEBankSendUsr1", [this] { BtnBEBankSendUsrMouseUp(1); });
+    onMouseUp("BtnBEBankSendUsr2", [this] { BtnBEBankSendUsrMouseUp(2); });
+    onMouseUp("BtnBEBankRecvUsr1", [this] { BtnBEBankRecvUsrMouseUp(1); });
+    onMouseUp("BtnBEBankRecvUsr2", [this] { BtnBEBankRecvUsrMouseUp(2); });
+    onMouseUp("BtnBEPerfPerfEdit", [this] { BtnBEPerfPerfEditMouseUp(); });
+    for (const char* name : {"BtnBEPerfFileLoad", "BtnPerfLoad"}) {
+        onMouseUp(name, [this] { BtnBEPerfFileLoadMouseUp(); });
+    }
+    for (const char* name : {"BtnBEPerfFileSave", "BtnPerfSave"}) {
+        onMouseUp(name, [this] { BtnBEPerfFileSaveMouseUp(); });
+    }
+    for (const char* name : {"BtnBEPerfDataInit", "BtnPerfInit"}) {
+        onMouseUp(name, [this] { BtnBEPerfDataInitMouseUp(); });
+    }
+    onMouseUp("BtnPerfUndo", [this] { BtnPerfUndoMouseUp(); });
+}
+
+int BankArea::ListBank(const QObject* viewport) const {
+    for (int bankNo : {1, 2}) {
+        if (Window.State().BankEntry(bankNo).ListView->viewport() == viewport) {
+            return bankNo;
+        }
+    }
+    return 0;
+}
+
+bool BankArea::eventFilter(QObject* watched, QEvent* event) {
+    const int bankNo = ListBank(watched);
+    if (bankNo == 0) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        PressPoint = press->position().toPoint();
+        BankListviewMouseDown(bankNo);
+        return false;
+    }
+    case QEvent::MouseMove: {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (!move->buttons().testFlag(Qt::LeftButton) ||
+            (move->position().toPoint() - PressPoint).manhattanLength() <
+                QApplication::startDragDistance()) {
+            return false;
+        }
+        BankListviewStartDrag(bankNo);
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        // Bank1ListviewDragOver: only a performance dragged from one of the lists is taken.
+        auto* over = static_cast<QDragMoveEvent*>(event);
+        if (over->mimeData()->hasFormat(QString::fromLatin1(DragFormat))) {
+            over->acceptProposedAction();
+        } else {
+            over->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasFormat(QString::fromLatin1(DragFormat))) {
+            return true;
+        }
+        drop->acceptProposedAction();
+        BankListviewDragDrop(bankNo, drop->position().toPoint().y());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void BankArea::BankListviewMouseDown(int bankNo) {
+    EditorState& state = Window.State();
+    if (state.ActBank != bankNo) {
+        BankLists::SelectListRow(*state.Active().ListView, state.ActPerf);
+    }
+}
+
+void BankArea::BankListviewDblClick(int bankNo) {
+    EditorState& state = Window.State();
+    if (state.ActBank == bankNo) {
+        EditPerformance(BankLists::SelectedIndex(*state.Active().ListView));
+    }
+}
+
+void BankArea::BankListviewStartDrag(int bankNo) {
+    QTreeWidget& list = *Window.State().BankEntry(bankNo).ListView;
+    DragSrcBank = bankNo;
+    DragSrcPerf = BankLists::SelectedIndex(list);
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(DragFormat), QByteArray::number(bankNo));
+    auto* drag = new QDrag(&list);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+void BankArea::BankListviewDragDrop(int bankNo, int y) {
+    DropBank = bankNo;
+    DropPerf = BankLists::DropRow(*Window.State().BankEntry(bankNo).ListView, y);
+    DropPerformance();
+}
+
+void BankArea::DropPerformance() {
+    EditorState& state = Window.State();
+    const bool valid = DragSrcBank != 0 && DropBank != 0 && IsValidSlot(DragSrcPerf) &&
+                       IsValidSlot(DropPerf) &&
+                       (DragSrcBank != DropBank || DragSrcPerf != DropPerf);
+    if (valid) {
+        TPerfBankArray& source = state.BankEntry(DragSrcBank);
+        TPerfBankArray& target = state.BankEntry(DropBank);
+        if (DragSrcBank == DropBank) {
+            source.Bank->CopyPerformance(DragSrcPerf, DropPerf);
+        } else {
+            PerformanceRecord moved{};
+            source.Bank->CopyOut(DragSrcPerf, moved);
+            target.Bank->CopyIn(DropPerf, moved);
+        }
+        RefreshRow(target, DropPerf);
+        if (Window.Controls().Get<TVurxBtn>("BtnBEPerfMove").Switched()) {
+            source.Bank->InitPerformance(DragSrcPerf, false);
+            RefreshRow(source, DragSrcPerf);
+            if (state.ActBank == DragSrcBank && state.ActPerf == DragSrcPerf) {
+                Reload(state.ActPerf);
+            }
+        }
+        if (state.ActBank == DropBank && state.ActPerf == DropPerf) {
+            Reload(state.ActPerf);
+        }
+    }
+    DragSrcBank = 0;
+    DropBank = 0;
+}
+
+void BankArea::BtnBankActiveMouseUp(int bankNo) {
+    PageControls& controls = Window.Controls();
+    controls.Get<TVurxBtn>("BtnBank1Active").SetSwitched(bankNo == 1);
+    controls.Get<TVurxBtn>("BtnBank2Active").SetSwitched(bankNo == 2);
+    EditorState& state = Window.State();
+    if (state.ActBank == bankNo) {
+        return;
+    }
+    RestoreLayerSwitches();
+    state.ActBank = bankNo;
+    // With no row selected in the newly active list, the slot number being edited is kept.
+    const int selected = BankLists::SelectedIndex(*state.Active().ListView);
+    Reload(selected < 0 ? state.ActPerf : selected);
+}
+
+void BankArea::BtnBEBankFileLoadMouseUp() {
+    TPerfBankArray& active = Window.State().Active();
+    const auto answer = Window.UserPrompts().AskFile(
+        {false, BankOpenFilters, DirectoryOf(active.FileName), QString()});
+    if (!answer) {
+        return;
+    }
+    QCoreApplication::processEvents();
+    if (!active.Bank->LoadBankFile(answer->File.toStdString())) {
+        return;
+    }
+    active.FileName = answer->File;
+    BankLists::FillBankList(active);
+    Reload(0);
+}
+
+void BankArea::BtnBEBankFileSaveMouseUp() {
+    TPerfBankArray& active = Window.State().Active();
+    const auto answer = Window.UserPrompts().AskFile(
+        {true, BankSaveFilters, QString(), WithoutExtension(active.FileName)});
+    if (!answer) {
+        return;
+    }
+    const bool asMidiFile = answer->FilterIndex > 1;
+    const int userBank = asMidiFile ? answer->FilterIndex - 1 : 0;
+    if (!active.Bank->SaveBankFile(answer->File.toStdString(), asMidiFile, userBank)) {
+        return;
+    }
+    active.FileName = answer->File;
+    BankLists::FillBankList(active);
+}
+
+void BankArea::BtnBEBankDataInitMouseUp() {
+    EditorState& state = Window.State();
+    for (int slot = 0; slot < BankSize; ++slot) {
+        state.ActiveBank().InitPerformance(slot, false);
+    }
+    BankLists::FillBankList(state.Active());
+    Reload(state.ActPerf);
+}
+
+void BankArea::BtnBEBankSendUsrMouseUp(int userBank) {
+    Window.setEnabled(false);
+    SendUserBank = userBank;
+    SendSlot = 0;
+    SendNextPerformance();
+}
+
+void BankArea::SendNextPerformance() {
+    if (SendSlot >= BankSize) {
+        QCoreApplication::processEvents();
+        Window.setEnabled(true);
+        return;
+    }
+    TPerfBank& bank = Window.State().ActiveBank();
+    Window.ShowStatus(
+        QStringLiteral("Sending to User-%1").arg(SendUserBank),
+        QString::fromStdString(ThreeDigits(SendSlot + 1) + " " + bank.GetPerfName(SendSlot)));
+    bank.SendPerformance(SendSlot, SendUserBank, UserBankTarget, SendSlot);
+    ++SendSlot;
+    // The instrument needs the pause to store each performance; the window keeps painting.
+    QTimer::singleShot(TransferPause(Window.Prefs()), this, [this] { SendNextPerformance(); });
+}
+
+void BankArea::BtnBEBankRecvUsrMouseUp(int userBank) {
+    Window.State().Active().FileName = QStringLiteral("User-%1").arg(userBank);
+    Window.StartUserBankReceive(userBank);
+}
+
+void BankArea::BtnBEPerfPerfEditMouseUp() {
+    EditorState& state = Window.State();
+    EditPerformance(BankLists::SelectedIndex(*state.Active().ListView));
+}
+
+void BankArea::BtnBEPerfFileLoadMouseUp() {
+    EditorState& state = Window.State();
+    const auto answer =
+        Window.UserPrompts().AskFile({false, PerformanceFilters, state.LastDir, QString()});
+    if (!answer) {
+        return;
+    }
+    QCoreApplication::processEvents();
+    state.LastDir = QFileInfo(answer->File).path();
+    if (!state.ActiveBank().LoadPerformanceFile(state.ActPerf, answer->File.toStdString())) {
+        return;
+    }
+    // The loaded performance is the one shown and sent, whichever row was clicked last.
+    RefreshRow(state.Active(), state.ActPerf);
+    Reload(state.ActPerf);
+}
+
+void BankArea::BtnBEPerfFileSaveMouseUp() {
+    EditorState& state = Window.State();
+    const int slot = BankLists::SelectedIndex(*state.Active().ListView);
+    if (!IsValidSlot(slot)) {
+        return;
+    }
+    TPerfBank& bank = state.ActiveBank();
+    QString proposal = Abbreviation(bank, slot).toUpper() + QLatin1Char('_') +
+                       QString::fromStdString(bank.GetPerfName(slot)).trimmed();
+    // A name is not a path: a slash in it must not send the file into another folder.
+    proposal.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const auto answer = Window.UserPrompts().AskFile(
+        {true, PerformanceFilters, state.LastDir, QDir(state.LastDir).filePath(proposal)});
+    if (!answer) {
+        return;
+    }
+    const int kind = answer->FilterIndex == 2 ? SysExFileKind : PerformanceFileKind;
+    if (bank.SavePerformanceFile(slot, answer->File.toStdString(), kind)) {
+        state.LastDir = QFileInfo(answer->File).path();
+    }
+}
+
+void BankArea::BtnBEPerfDataInitMouseUp() {
+    EditorState& state = Window.State();
+    const int slot =
+        BankPageShown() ? BankLists::SelectedIndex(*state.Active().ListView) : state.ActPerf;
+    if (!IsValidSlot(slot)) {
+        return;
+    }
+    state.ActiveBank().InitPerformance(slot, false);
+    RefreshRow(state.Active(), slot);
+    if (slot == state.ActPerf) {
+        Reload(slot);
+    }
+}
+
+void BankArea::BtnPerfUndoMouseUp() {
+    EditorState& state = Window.State();
+    state.ActiveBank().CopyIn(state.ActPerf, state.UndoPerf);
+    RefreshRow(state.Active(), state.ActPerf);
+    // The restored performance is the one shown and sent.
+    Reload(state.ActPerf);
+}
+
+void BankArea::EditPerformance(int index) {
+    if (!IsValidSlot(index) || index == Window.State().ActPerf) {
+        return;
+    }
+    RestoreLayerSwitches();
+    Reload(index);
+}
+
+void BankArea::RestoreLayerSwitches() {
+    EditorState& state = Window.State();
+    for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
+        state.ActiveBank().SetLayerSwitch(state.ActPerf, layer,
+                                          state.LayerOnSaved[static_cast<std::size_t>(layer - 1)]);
+    }
+}
+
+void BankArea::Reload(int index) {
+    Window.SelectPerformance(index);
+    Window.ShowPerformance();
+}
+
+void BankArea::RefreshRow(TPerfBankArray& bank, int index) {
+    BankLists::SetListRow(*bank.ListView, index,
+                          QString::fromStdString(bank.Bank->GetPerfName(index)),
+                          Abbreviation(*bank.Bank, index));
+}
+
+bool BankArea::BankPageShown() const {
+    const QWidget* panel = Window.findChild<QWidget*>(QStringLiteral("PanelBankEdit"));
+    return panel != nullptr && !panel->isHidden();
+}
+
+} // namespace sonvirelle

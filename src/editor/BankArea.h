@@ -1,0 +1,71 @@
+#pragma once
+
+#include "EditorArea.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QTreeWidget;
+
+namespace sonvirelle {
+
+class TMainWindow;
+struct TPerfBankArray;
+
+// The bank page: the two bank lists with selection, double-click and drag and drop, the active
+// bank, bank and performance files, bank initialise, sending to and receiving from the
+// instrument's user banks, and the performance page's INIT, LOAD, SAVE and UNDO.
+class BankArea : public QObject, public EditorArea {
+public:
+    static constexpr const char* DragFormat = "application/x-sonvirelle-performance";
+
+    explicit BankArea(TMainWindow& window);
+
+    void Wire() override;
+
+protected:
+    // The lists' mouse presses, drag starts and drops.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BankListviewMouseDown(int bankNo);
+    void BankListviewDblClick(int bankNo);
+    void BankListviewStartDrag(int bankNo);
+    void BankListviewDragDrop(int bankNo, int y);
+    void DropPerformance();
+    void BtnBankActiveMouseUp(int bankNo);
+    void BtnBEBankFileLoadMouseUp();
+    void BtnBEBankFileSaveMouseUp();
+    void BtnBEBankDataInitMouseUp();
+    void BtnBEBankSendUsrMouseUp(int userBank);
+    void SendNextPerformance();
+    void BtnBEBankRecvUsrMouseUp(int userBank);
+    void BtnBEPerfPerfEditMouseUp();
+    void BtnBEPerfFileLoadMouseUp();
+    void BtnBEPerfFileSaveMouseUp();
+    void BtnBEPerfDataInitMouseUp();
+    void BtnPerfUndoMouseUp();
+
+    void WireButtons();
+    void WireList(int bankNo);
+    // Makes slot index of the active bank the one being edited, after putting back the layer
+    // switches of the one being left.
+    void EditPerformance(int index);
+    void RestoreLayerSwitches();
+    void Reload(int index);
+    void RefreshRow(TPerfBankArray& bank, int index);
+    int ListBank(const QObject* viewport) const;
+    bool BankPageShown() const;
+
+    TMainWindow& Window;
+    int DragSrcBank = 0;
+    int DragSrcPerf = 0;
+    int DropBank = 0;
+    int DropPerf = 0;
+    QPoint PressPoint;
+    int SendUserBank = 0;
+    int SendSlot = 0;
+};
+
+} // namespace sonvirelle
