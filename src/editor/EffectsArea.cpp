@@ -1,0 +1,293 @@
+#include "EffectsArea.h"
+
+#include "TMainWindow.h"
+#include "TPerfBank.h"
+#include "VariationLayouts.h"
+
+#include <QStringList>
+
+namespace sonvirelle {
+
+namespace {
+
+constexpr int PopupLines = 32;
+constexpr int VariLine = 3;
+constexpr int VariOff = 0;
+constexpr double TenthsDivisor = 10.0;
+
+const char* const VariKnobNames[VariKnobCount] = {"PotiEffectsVari1", "PotiEffectsVari2",
+                                                  "PotiEffectsVari3", "PotiEffectsVari4",
+                                                  "PotiEffectsVari5", "PotiEffectsVari10"};
+constexpr std::array<Param, VariKnobCount> VariParams = {
+    Param::VariationParam1, Param::VariationParam2, Param::VariationParam3,
+    Param::VariationParam4, Param::VariationParam5, Param::VariationParam10};
+
+struct ValueKnob {
+    const char* name;
+    Param param;
+};
+constexpr ValueKnob SendKnobs[] = {{"PotiEffectsChorusToRev", Param::ChorusToReverb},
+                                   {"PotiEffectsVariToRev", Param::VariationToReverb},
+                                   {"PotiEffectsVariToCho", Param::VariationToChorus}};
+
+const EffectsArea::EffectUnit Reverb = {"BtnEffectsRevType",
+                                        "BtnEffectsRevOn",
+                                        ReverbTypes,
+                                        ReverbTypeCodes,
+                                        &EditorState::ActReverbType,
+                                        Param::ReverbType,
+                                        1};
+const EffectsArea::EffectUnit Chorus = {"BtnEffectsChoType",
+                                        "BtnEffectsChoOn",
+                                        ChorusTypes,
+                                        ChorusTypeCodes,
+                                        &EditorState::ActChorusType,
+                                        Param::ChorusType,
+                                        2};
+
+QStringList ToQt(const ValueTable& table) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(table.size()));
+    for (const std::string& entry : table) {
+        list.append(QString::fromStdString(entry));
+    }
+    return list;
+}
+
+int LastVariType() {
+    return static_cast<int>(VariationTypes().size()) - 1;
+}
+
+// Moves both bounds so that the old range never cuts the new one.
+void SetRange(TVurxPoti& knob, int minimum, int maximum) {
+    if (minimum >= knob.Maximum()) {
+        knob.SetMaximum(maximum);
+        knob.SetMinimum(minimum);
+    } else {
+        knob.SetMinimum(minimum);
+        knob.SetMaximum(maximum);
+    }
+}
+
+void SetLabel(TVurxPoti& knob, const VariKnobSetup& setup) {
+    static const QString disabled = QStringLiteral("--,--");
+    knob.SetMapList(setup.list != nullptr ? QString::fromStdString(MapListText(setup.list()))
+                    : setup.Enabled()     ? QString()
+                                          : disabled);
+    knob.SetPosLabelAdding(
+        QString::fromUtf8(setup.unit.data(), static_cast<qsizetype>(setup.unit.size())));
+    knob.SetPosLabelPositiveSign(setup.label == VariLabel::Signed);
+    knob.SetPosLabelOffset(setup.offset);
+    const bool tenths = setup.label == VariLabel::Tenths;
+    knob.SetPosLabelDigits(tenths ? setup.digits : 1);
+    knob.SetPosLabelDivisor(tenths ? TenthsDivisor : 1.0);
+}
+
+} // namespace
+
+EffectsArea::EffectsArea(TMainWindow& window) : Window(window) {
+    for (int knob = 0; knob < VariKnobCount; ++knob) {
+        VariKnobs[static_cast<std::size_t>(knob)] =
+            &Window.Controls().Get<TVurxPoti>(VariKnobNames[knob]);
+    }
+}
+
+void EffectsArea::Wire() {
+    PageControls& controls = Window.Controls();
+    const auto onMouseUp = [&controls](const char* name, std::function<void()> handler) {
+        controls.Get<TVurxBtn>(name).OnMouseUp =
+            [handler = std::move(handler)](TVurxBtn&, Qt::MouseButton button, Qt::KeyboardModifiers,
+                                           int, int) {
+                if (button == Qt::LeftButton) {
+                    handler();
+                }
+            };
+    };
+    for (const EffectUnit* unit : {&Reverb, &Chorus}) {
+        onMouseUp(unit->typeButton, [this, unit] { BtnEffectsTypeMouseUp(*unit); });
+        onMouseUp(unit->onButton, [this, unit] { BtnEffectsOnMouseUp(*unit); });
+    }
+    onMouseUp("BtnEffectsVariType", [this] { BtnEffectsVariTypeMouseUp(); });
+    onMouseUp("BtnEffectsVariOn", [this] { BtnEffectsVariOnMouseUp(); });
+    onMouseUp("BtnEffectsVariThru", [this] { BtnEffectsVariThruMouseUp(); });
+
+    const auto onChange = [this](TVurxPoti& knob, Param param) {
+        knob.OnChange = [this, param](TVurxPoti& sender) { PotiEffectsChange(param, sender); };
+    };
+    for (const ValueKnob& send : SendKnobs) {
+        onChange(controls.Get<TVurxPoti>(send.name), send.param);
+    }
+    for (std::size_t knob = 0; knob < VariKnobs.size(); ++knob) {
+        onChange(*VariKnobs[knob], VariParams[knob]);
+    }
+}
+
+void EffectsArea::WindowShown() {
+    LayoutVariKnobs(Window.State().ActVariType, true);
+}
+
+void EffectsArea::ShowPerformance() {
+    EditorState& state = Window.State();
+    TPerfBank& bank = state.ActiveBank();
+    const int perf = state.ActPerf;
+    state.ActReverbType = ReverbTypeIndex(bank.GetReverbType(perf));
+    state.ActChorusType = ChorusTypeIndex(bank.GetChorusType(perf));
+    state.ActVariType = VariTypeIndex(bank.GetVariationType(perf));
+    ShowEffectLine(Reverb.line, ReverbTypes(), state.ActReverbType);
+    ShowEffectLine(Chorus.line, ChorusTypes(), state.ActChorusType);
+    ShowEffectLine(VariLine, VariationTypes(), state.ActVariType);
+    LayoutVariKnobs(state.ActVariType, false);
+    for (std::size_t knob = 0; knob < VariKnobs.size(); ++knob) {
+        const int stored = bank.GetParam(VariParams[knob], perf);
+        VariKnobs[knob]->SetPosition(stored);
+        // The memory belongs to the performance it was taken from: switching the unit on again
+        // must not write another performance's knobs into this one.
+        state.KeptVariKnobs[knob] = stored;
+    }
+    state.VariKnobsKept = false;
+}
+
+void EffectsArea::LayoutVariKnobs(int type, bool withDefaults) {
+    const VariTypeLayout& layout = VariationLayout(type);
+    Window.Controls().Get<TVurxImg>("ImageVari").SetActRow(VariPictureRow(type));
+    for (TVurxPoti* knob : VariKnobs) {
+        knob->BeginUpdate();
+    }
+    for (std::size_t index = 0; index < VariKnobs.size(); ++index) {
+        TVurxPoti& knob = *VariKnobs[index];
+        const VariKnobSetup& setup = layout[index];
+        knob.setEnabled(setup.Enabled());
+        if (setup.HasRange()) {
+            SetRange(knob, setup.minimum, setup.maximum);
+        }
+        SetLabel(knob, setup);
+        if (!setup.HasRange()) {
+            knob.SetPosition(knob.Minimum());
+        } else if (withDefaults) {
+            knob.SetPosition(setup.defaultPosition);
+        }
+    }
+    for (TVurxPoti* knob : VariKnobs) {
+        knob->EndUpdate();
+    }
+}
+
+void EffectsArea::BtnEffectsTypeMouseUp(const EffectUnit& unit) {
+    EditorState& state = Window.State();
+    int& actType = state.*unit.actType;
+    const int choice = Window.PopupChoice(ToQt(unit.types()), actType + 1, PopupLines);
+    if (choice <= 0 || choice - 1 == actType) {
+        return;
+    }
+    actType = choice - 1;
+    Window.Controls().Get<TVurxBtn>(unit.onButton).SetSwitched(actType > 0);
+    ShowEffectLine(unit.line, unit.types(), actType);
+    state.ActiveBank().SetParam(unit.param, state.ActPerf, 0, false,
+                                unit.codes[static_cast<std::size_t>(actType)].Value());
+}
+
+void EffectsArea::BtnEffectsOnMouseUp(const EffectUnit& unit) {
+    EditorState& state = Window.State();
+    const int shown =
+        Window.Controls().Get<TVurxBtn>(unit.onButton).Switched() ? state.*unit.actType : 0;
+    state.ActiveBank().SetParam(unit.param, state.ActPerf, 0, false,
+                                unit.codes[static_cast<std::size_t>(shown)].Value());
+    ShowEffectLine(unit.line, unit.types(), shown);
+}
+
+void EffectsArea::BtnEffectsVariTypeMouseUp() {
+    EditorState& state = Window.State();
+    const int choice =
+        Window.PopupChoice(ToQt(VariationTypes()), state.ActVariType + 1, PopupLines);
+    if (choice <= 0 || choice - 1 == state.ActVariType) {
+        return;
+    }
+    state.ActVariType = choice - 1;
+    const bool thru = state.ActVariType == LastVariType();
+    SwitchVariButtons(state.ActVariType != VariOff && !thru, thru);
+    SetVariationType(state.ActVariType);
+    LayoutVariKnobs(state.ActVariType, true);
+    SendVariKnobs();
+}
+
+void EffectsArea::BtnEffectsVariOnMouseUp() {
+    EditorState& state = Window.State();
+    if (Window.Controls().Get<TVurxBtn>("BtnEffectsVariOn").Switched()) {
+        Window.Controls().Get<TVurxBtn>("BtnEffectsVariThru").SetSwitched(false);
+        SetVariationType(state.ActVariType);
+        LayoutVariKnobs(state.ActVariType, false);
+        RestoreVariKnobs();
+    } else {
+        SetVariationType(VariOff);
+        KeepVariKnobs();
+        LayoutVariKnobs(VariOff, true);
+    }
+}
+
+void EffectsArea::BtnEffectsVariThruMouseUp() {
+    EditorState& state = Window.State();
+    if (Window.Controls().Get<TVurxBtn>("BtnEffectsVariThru").Switched()) {
+        Window.Controls().Get<TVurxBtn>("BtnEffectsVariOn").SetSwitched(false);
+        SetVariationType(LastVariType());
+        KeepVariKnobs();
+        LayoutVariKnobs(LastVariType(), true);
+    } else {
+        Window.Controls().Get<TVurxBtn>("BtnEffectsVariOn").SetSwitched(state.ActVariType > 0);
+        SetVariationType(state.ActVariType);
+        LayoutVariKnobs(state.ActVariType, false);
+        RestoreVariKnobs();
+    }
+}
+
+void EffectsArea::PotiEffectsChange(Param param, const TVurxPoti& knob) {
+    EditorState& state = Window.State();
+    state.ActiveBank().SetParam(param, state.ActPerf, 0, false, knob.Position());
+}
+
+void EffectsArea::SendVariKnobs() {
+    EditorState& state = Window.State();
+    for (std::size_t knob = 0; knob < VariKnobs.size(); ++knob) {
+        state.ActiveBank().SetParam(VariParams[knob], state.ActPerf, 0, false,
+                                    VariKnobs[knob]->Position());
+    }
+}
+
+void EffectsArea::KeepVariKnobs() {
+    EditorState& state = Window.State();
+    if (state.VariKnobsKept) {
+        return;
+    }
+    for (std::size_t knob = 0; knob < VariKnobs.size(); ++knob) {
+        state.KeptVariKnobs[knob] = VariKnobs[knob]->Position();
+    }
+    state.VariKnobsKept = true;
+}
+
+void EffectsArea::RestoreVariKnobs() {
+    EditorState& state = Window.State();
+    for (std::size_t knob = 0; knob < VariKnobs.size(); ++knob) {
+        VariKnobs[knob]->SetPosition(state.KeptVariKnobs[knob]);
+    }
+    state.VariKnobsKept = false;
+    SendVariKnobs();
+}
+
+void EffectsArea::SetVariationType(int type) {
+    EditorState& state = Window.State();
+    state.ActiveBank().SetVariationType(
+        state.ActPerf, VariTypeCodes[static_cast<std::size_t>(ClampVariType(type))].Value());
+    ShowEffectLine(VariLine, VariationTypes(), type);
+}
+
+void EffectsArea::ShowEffectLine(int line, const ValueTable& types, int index) {
+    Window.Controls()
+        .Get<TVurxLCD>("LCDEffects")
+        .SetLine(line, QString::fromStdString(types.at(static_cast<std::size_t>(index))));
+}
+
+void EffectsArea::SwitchVariButtons(bool on, bool thru) {
+    Window.Controls().Get<TVurxBtn>("BtnEffectsVariOn").SetSwitched(on);
+    Window.Controls().Get<TVurxBtn>("BtnEffectsVariThru").SetSwitched(thru);
+}
+
+} // namespace sonvirelle
