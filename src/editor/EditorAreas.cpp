@@ -1,5 +1,6 @@
 #include "EditorAreas.h"
 
+#include "EffectsArea.h"
 #include "LayerArea.h"
 #include "MixStripArea.h"
 #include "TMainWindow.h"
@@ -12,6 +13,7 @@ void AddEditorAreas(TMainWindow& window) {
     // One line per area, in the order their controls' handlers should be wired.
     window.AddArea(std::make_unique<LayerArea>(window));
     window.AddArea(std::make_unique<MixStripArea>(window));
+    window.AddArea(std::make_unique<EffectsArea>(window));
 }
 
 } // namespace sonvirelle
