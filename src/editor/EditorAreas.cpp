@@ -1,5 +1,7 @@
 #include "EditorAreas.h"
 
+#include "ArpeggioAndAssignArea.h"
+#include "CommonArea.h"
 #include "EffectsArea.h"
 #include "LayerArea.h"
 #include "MixStripArea.h"
@@ -13,6 +15,8 @@ void AddEditorAreas(TMainWindow& window) {
     // One line per area, in the order their controls' handlers should be wired.
     window.AddArea(std::make_unique<LayerArea>(window));
     window.AddArea(std::make_unique<MixStripArea>(window));
+    window.AddArea(std::make_unique<CommonArea>(window));
+    window.AddArea(std::make_unique<ArpeggioAndAssignArea>(window));
     window.AddArea(std::make_unique<EffectsArea>(window));
 }
 
