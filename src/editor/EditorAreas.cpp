@@ -1,10 +1,12 @@
 #include "EditorAreas.h"
 
 #include "ArpeggioAndAssignArea.h"
+#include "BankArea.h"
 #include "CommonArea.h"
 #include "EffectsArea.h"
 #include "LayerArea.h"
 #include "MixStripArea.h"
+#include "PreferencesArea.h"
 #include "TMainWindow.h"
 
 #include <memory>
@@ -18,6 +20,8 @@ void AddEditorAreas(TMainWindow& window) {
     window.AddArea(std::make_unique<CommonArea>(window));
     window.AddArea(std::make_unique<ArpeggioAndAssignArea>(window));
     window.AddArea(std::make_unique<EffectsArea>(window));
+    window.AddArea(std::make_unique<BankArea>(window));
+    window.AddArea(std::make_unique<PreferencesArea>(window));
 }
 
 } // namespace sonvirelle

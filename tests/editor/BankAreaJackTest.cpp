@@ -1,0 +1,110 @@
+#include "BankArea.h"
+#include "EditorTestSupport.h"
+#include "JackTestSupport.h"
+
+#include "TPerfBank.h"
+#include "TVurxMidiPort.h"
+#include "VoiceCatalogue.h"
+
+namespace sonvirelle::testing {
+namespace {
+
+// The bank page's transfers against the zq4n emulator over JACK, started with the page's buttons.
+class BankPageOverJack : public ::testing::Test {
+protected:
+    std::string EmulatorName = UniqueName("zq4n");
+    HeardMessages Heard;
+    std::unique_ptr<EmulatorPorts> Emulator;
+    CapturingEditorPrompts Prompts;
+    std::unique_ptr<TMainWindow> Window;
+
+    void Open(EmulatorFaults faults = {}) {
+        if (!JackServerRunning()) {
+            GTEST_SKIP() << "no JACK server (JACK_DEFAULT_SERVER) to run against";
+        }
+        ::setenv("SONVIRELLE_MIDI_API", "jack", 1);
+        Emulator = std::make_unique<EmulatorPorts>(RtMidi::UNIX_JACK, EmulatorName, faults,
+                                                   std::chrono::milliseconds(0), Heard.Monitor());
+        StoreDevices(QString::fromStdString(EmulatorName + ":" + EmulatorName));
+        EditorEnvironment environment;
+        environment.MakeBackends = [] { return DefaultMidiBackends(UniqueName("sonvirelle")); };
+        environment.Prompts = &Prompts;
+        environment.CatalogueFile = CatalogueInSources();
+        Window = std::make_unique<TMainWindow>(environment);
+        Window->AddArea(std::make_unique<BankArea>(*Window));
+        ASSERT_TRUE(Window->Port().InputOpen() && Window->Port().OutputOpen());
+        ShowWhenCreated(*Window);
+        ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(5)));
+        QTest::mouseClick(&Window->Controls().Get<TVurxBtn>("BtnPageBank"), Qt::LeftButton);
+    }
+
+    void TearDown() override {
+        Window.reset();
+        Emulator.reset();
+    }
+
+    void Click(const char* button) {
+        QTest::mouseClick(&Window->Controls().Get<TVurxBtn>(button), Qt::LeftButton);
+    }
+    UserBankMemory BankMemory(int bankNo) {
+        UserBankMemory memory{};
+        for (int perf = 0; perf < BankSize; ++perf) {
+            Window->State().BankEntry(bankNo).Bank->CopyOut(perf,
+                                                            memory[static_cast<std::size_t>(perf)]);
+        }
+        return memory;
+    }
+    UserBankMemory OnInstrument(int userBank) {
+        UserBankMemory memory{};
+        Emulator->Instrument().Inspect(
+            [&](Zq4nEmulator& instrument) { memory = instrument.UserBank(userBank); });
+        return memory;
+    }
+    // Waits until the window is enabled again after a transfer, or a box was shown.
+    bool TransferEnds() {
+        return WaitFor([&] { return Window->isEnabled() || !Prompts.Errors.isEmpty(); },
+                       std::chrono::seconds(40));
+    }
+};
+
+TEST_F(BankPageOverJack, BankASentToUserBankTwoAndUserBankOneReceivedIntoBankB) {
+    Open();
+    TPerfBank& bankA = *Window->State().BankEntry(1).Bank;
+    for (int perf = 0; perf < BankSize; ++perf) {
+        bankA.SetPerfName(perf, "Sent" + ThreeDigits(perf + 1));
+        bankA.SetCategory(perf, perf % 23);
+    }
+    Click("BtnBEBankSendUsr2");
+    EXPECT_FALSE(Window->isEnabled());
+    ASSERT_TRUE(TransferEnds());
+    ASSERT_TRUE(Window->isEnabled());
+    EXPECT_EQ(Window->Controls().Get<TVurxLCD>("LCDPerformance").Text(),
+              QStringList({QStringLiteral("Sending to User-2"), QStringLiteral("128 Sent128 ")}));
+    EXPECT_TRUE(WaitFor([&] { return OnInstrument(2) == BankMemory(1); }))
+        << "the emulator's user bank 2 equals bank A";
+
+    Click("BtnBank2Active");
+    Click("BtnBEBankRecvUsr1");
+    EXPECT_FALSE(Window->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return !Window->ReceivingUserBank() || !Prompts.Errors.isEmpty(); },
+                        std::chrono::seconds(60)))
+        << "stalled at performance " << Window->State().ActiveBank().DestPerf;
+    EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
+    EXPECT_EQ(BankMemory(2), OnInstrument(1)) << "bank B equals the emulator's user bank 1";
+    EXPECT_EQ(Window->Controls().Get<TVurxLabel>("Bank2NameLabel").Text(),
+              QStringLiteral("User-1"));
+}
+
+TEST_F(BankPageOverJack, ADroppedAnswerEndsWithOneTimeoutBoxAndAnEnabledWindow) {
+    Open({.DropAnswer = 10});
+    Click("BtnBEBankRecvUsr2");
+    ASSERT_TRUE(WaitFor([&] { return !Prompts.Errors.isEmpty(); }, std::chrono::seconds(20)));
+    QTest::qWait(1500);
+    EXPECT_EQ(Prompts.Errors,
+              QStringList(QStringLiteral("Receive-error: Midi data-receive-timeout !")));
+    EXPECT_TRUE(Window->isEnabled());
+    EXPECT_EQ(Window->State().Active().FileName, QStringLiteral("User-2"));
+}
+
+} // namespace
+} // namespace sonvirelle::testing
