@@ -15,6 +15,15 @@
 namespace sonvirelle::testing {
 namespace {
 
+// With SONVIRELLE_SHOTS set, the window as the test left it, as a PNG in that folder to look at.
+void SaveShot(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("SONVIRELLE_SHOTS");
+    if (!folder.isEmpty()) {
+        window.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(name) +
+                           QStringLiteral(".png"));
+    }
+}
+
 PerformanceRecord Named(const std::string& name, int category) {
     PerformanceRecord record = MakeInitPerf();
     std::copy(name.begin(), name.end(), record.begin());
@@ -278,6 +287,11 @@ TEST_F(BankPage, ABankSavedLoadedAndSavedAgainIsIdenticalAndNamesTheLists) {
     EXPECT_EQ(RowName(1, 127), QStringLiteral("Last0127"));
     EXPECT_EQ(Perf(), 0);
     EXPECT_EQ(Line("LCDPerformance", 1), QStringLiteral("001 First000"));
+    ShowBankPage();
+    SaveShot(*Window, "bank-page");
+    Click("BtnGlobalPrefs");
+    SaveShot(*Window, "preferences-panel");
+    Click("BtnPrefsDone");
     const DialogSeen again = ClickAndAnswer("BtnBEBankFileSave", InFiles("again.SPB"));
     EXPECT_EQ(again.Proposed, InFiles("live"));
     EXPECT_EQ(again.Filters.size(), 3);
