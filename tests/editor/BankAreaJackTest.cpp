@@ -1,46 +1,23 @@
 #include "BankArea.h"
-#include "EditorTestSupport.h"
-#include "JackTestSupport.h"
+#include "WindowOverJack.h"
 
 #include "TPerfBank.h"
-#include "TVurxMidiPort.h"
 #include "VoiceCatalogue.h"
 
 namespace sonvirelle::testing {
 namespace {
 
 // The bank page's transfers against the zq4n emulator over JACK, started with the page's buttons.
-class BankPageOverJack : public ::testing::Test {
+class BankPageOverJack : public WindowOverJack<> {
 protected:
-    std::string EmulatorName = UniqueName("zq4n");
-    HeardMessages Heard;
-    std::unique_ptr<EmulatorPorts> Emulator;
-    CapturingEditorPrompts Prompts;
-    std::unique_ptr<TMainWindow> Window;
+    // The emulator starts in Open, with the faults the test asks for.
+    void SetUp() override { SkipWithoutJack(); }
 
     void Open(EmulatorFaults faults = {}) {
-        if (!JackServerRunning()) {
-            GTEST_SKIP() << "no JACK server (JACK_DEFAULT_SERVER) to run against";
-        }
-        ::setenv("SONVIRELLE_MIDI_API", "jack", 1);
-        Emulator = std::make_unique<EmulatorPorts>(RtMidi::UNIX_JACK, EmulatorName, faults,
-                                                   std::chrono::milliseconds(0), Heard.Monitor());
-        StoreDevices(QString::fromStdString(EmulatorName + ":" + EmulatorName));
-        EditorEnvironment environment;
-        environment.MakeBackends = [] { return DefaultMidiBackends(UniqueName("sonvirelle")); };
-        environment.Prompts = &Prompts;
-        environment.CatalogueFile = CatalogueInSources();
-        Window = std::make_unique<TMainWindow>(environment);
-        Window->AddArea(std::make_unique<BankArea>(*Window));
-        ASSERT_TRUE(Window->Port().InputOpen() && Window->Port().OutputOpen());
-        ShowWhenCreated(*Window);
-        ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(5)));
+        StartEmulator(faults);
+        OpenWindow<BankArea>();
+        WaitOutStartupStatus();
         QTest::mouseClick(&Window->Controls().Get<TVurxBtn>("BtnPageBank"), Qt::LeftButton);
-    }
-
-    void TearDown() override {
-        Window.reset();
-        Emulator.reset();
     }
 
     void Click(const char* button) {
@@ -52,12 +29,6 @@ protected:
             Window->State().BankEntry(bankNo).Bank->CopyOut(perf,
                                                             memory[static_cast<std::size_t>(perf)]);
         }
-        return memory;
-    }
-    UserBankMemory OnInstrument(int userBank) {
-        UserBankMemory memory{};
-        Emulator->Instrument().Inspect(
-            [&](Zq4nEmulator& instrument) { memory = instrument.UserBank(userBank); });
         return memory;
     }
     // Waits until the window is enabled again after a transfer, or a box was shown.

@@ -1,40 +1,11 @@
-#include "JackTestSupport.h"
 #include "LayerTestSupport.h"
-
-#include "DefaultMidiBackends.h"
-#include "TVurxMidiPort.h"
+#include "WindowOverJack.h"
 
 namespace sonvirelle::testing {
 namespace {
 
 // The layer and mix-strip areas against the zq4n emulator on JACK ports of its own.
-class LayerAreaOverJack : public LayerWindow {
-protected:
-    std::string EmulatorName = UniqueName("zq4n");
-    HeardMessages Heard;
-    std::unique_ptr<EmulatorPorts> Emulator;
-
-    void SetUp() override {
-        if (!JackServerRunning()) {
-            GTEST_SKIP() << "no JACK server (JACK_DEFAULT_SERVER) to run against";
-        }
-        ::setenv("SONVIRELLE_MIDI_API", "jack", 1);
-        Emulator =
-            std::make_unique<EmulatorPorts>(RtMidi::UNIX_JACK, EmulatorName, EmulatorFaults{},
-                                            std::chrono::milliseconds(0), Heard.Monitor());
-    }
-    void TearDown() override {
-        Window.reset();
-        Emulator.reset();
-    }
-
-    PerformanceRecord EditBuffer() {
-        PerformanceRecord record{};
-        Emulator->Instrument().Inspect(
-            [&](Zq4nEmulator& instrument) { record = instrument.EditBuffer(); });
-        return record;
-    }
-};
+class LayerAreaOverJack : public WindowOverJack<LayerWindow> {};
 
 TEST_F(LayerAreaOverJack, KnobsOnLayersAndTheMixStripReachTheEditBuffer) {
     Open(CatalogueInSources(), QString::fromStdString(EmulatorName + ":" + EmulatorName),

@@ -1,8 +1,6 @@
-#include "EditorTestSupport.h"
-#include "JackTestSupport.h"
+#include "WindowOverJack.h"
 
 #include "TPerfBank.h"
-#include "TVurxMidiPort.h"
 #include "ValueTables.h"
 #include "VoiceCatalogue.h"
 
@@ -12,44 +10,9 @@ namespace sonvirelle::testing {
 namespace {
 
 // The editor window started against the zq4n emulator on JACK ports of its own.
-class MainWindowOverJack : public ::testing::Test {
+class MainWindowOverJack : public WindowOverJack<> {
 protected:
-    std::string EmulatorName = UniqueName("zq4n");
-    HeardMessages Heard;
-    std::unique_ptr<EmulatorPorts> Emulator;
-    CapturingEditorPrompts Prompts;
-    std::unique_ptr<TMainWindow> Window;
-
-    void SetUp() override {
-        if (!JackServerRunning()) {
-            GTEST_SKIP() << "no JACK server (JACK_DEFAULT_SERVER) to run against";
-        }
-        ::setenv("SONVIRELLE_MIDI_API", "jack", 1);
-        Emulator =
-            std::make_unique<EmulatorPorts>(RtMidi::UNIX_JACK, EmulatorName, EmulatorFaults{},
-                                            std::chrono::milliseconds(0), Heard.Monitor());
-    }
-
-    void TearDown() override {
-        Window.reset();
-        Emulator.reset();
-    }
-
-    void Open() {
-        StoreDevices(QString::fromStdString(EmulatorName + ":" + EmulatorName));
-        EditorEnvironment environment;
-        environment.MakeBackends = [] { return DefaultMidiBackends(UniqueName("sonvirelle")); };
-        environment.Prompts = &Prompts;
-        environment.CatalogueFile = CatalogueInSources();
-        Window = std::make_unique<TMainWindow>(environment);
-        ASSERT_TRUE(Window->Port().InputOpen() && Window->Port().OutputOpen())
-            << Prompts.Errors.join("; ").toStdString();
-        ShowWhenCreated(*Window);
-    }
-
-    void OnInstrument(const std::function<void(Zq4nEmulator&)>& change) {
-        Emulator->Instrument().Inspect(change);
-    }
+    void Open() { OpenWindow(); }
 };
 
 TEST_F(MainWindowOverJack, StartupReachesTheInstrumentInOrderAndItsSettingsFillThePreferences) {

@@ -1,52 +1,23 @@
 #include "AreaTestSupport.h"
-#include "JackTestSupport.h"
+#include "WindowOverJack.h"
 
 #include "ArpeggioAndAssignArea.h"
 #include "CommonArea.h"
-#include "TVurxMidiPort.h"
 
 namespace sonvirelle::testing {
 namespace {
 
 // The common and arpeggio areas on a window that talks to the zq4n emulator over JACK.
-class PerformanceAreasOverJack : public AreaWindowTest<CommonArea, ArpeggioAndAssignArea> {
+class PerformanceAreasOverJack
+    : public WindowOverJack<AreaWindowTest<CommonArea, ArpeggioAndAssignArea>> {
 protected:
-    std::string EmulatorName = UniqueName("zq4n");
-    HeardMessages Heard;
-    std::unique_ptr<EmulatorPorts> Emulator;
-
     void SetUp() override {
-        if (!JackServerRunning()) {
-            GTEST_SKIP() << "no JACK server (JACK_DEFAULT_SERVER) to run against";
+        WindowOverJack::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        ::setenv("SONVIRELLE_MIDI_API", "jack", 1);
-        Emulator =
-            std::make_unique<EmulatorPorts>(RtMidi::UNIX_JACK, EmulatorName, EmulatorFaults{},
-                                            std::chrono::milliseconds(0), Heard.Monitor());
-        StoreDevices(QString::fromStdString(EmulatorName + ":" + EmulatorName));
-        EditorEnvironment environment;
-        environment.MakeBackends = [] { return DefaultMidiBackends(UniqueName("sonvirelle")); };
-        environment.Prompts = &Prompts;
-        environment.CatalogueFile = CatalogueInSources();
-        Window = std::make_unique<TMainWindow>(environment);
-        Window->AddArea(std::make_unique<CommonArea>(*Window));
-        Window->AddArea(std::make_unique<ArpeggioAndAssignArea>(*Window));
-        ASSERT_TRUE(Window->Port().InputOpen() && Window->Port().OutputOpen())
-            << Prompts.Errors.join("; ").toStdString();
-        ShowWhenCreated(*Window);
-        AfterStartupStatus();
-    }
-
-    void TearDown() override {
-        Window.reset();
-        Emulator.reset();
-    }
-
-    PerformanceRecord EditBuffer() {
-        PerformanceRecord record{};
-        Emulator->Instrument().Inspect(
-            [&](Zq4nEmulator& instrument) { record = instrument.EditBuffer(); });
-        return record;
+        OpenWindow<CommonArea, ArpeggioAndAssignArea>();
+        WaitOutStartupStatus();
     }
 };
 
