@@ -16,29 +16,19 @@ public:
     void ReleaseSysEx(std::span<std::uint8_t>) override {}
 };
 
+// Argument 0: one layer, one frame; argument 1: all-layers editing, four frames.
 void ParameterChange(benchmark::State& state) {
     NullLink link;
     BankWorkspace workspace;
     TPerfBank bank(&link, workspace);
+    const bool allLayers = state.range(0) != 0;
     int value = 0;
     for (auto _ : state) {
-        bank.SetFilterCutoff(5, 2, false, value);
+        bank.SetFilterCutoff(5, 2, allLayers, value);
         value = (value + 1) & 0x7F;
     }
 }
-BENCHMARK(ParameterChange);
-
-void ParameterChangeAllLayers(benchmark::State& state) {
-    NullLink link;
-    BankWorkspace workspace;
-    TPerfBank bank(&link, workspace);
-    int value = 0;
-    for (auto _ : state) {
-        bank.SetFilterCutoff(5, 2, true, value);
-        value = (value + 1) & 0x7F;
-    }
-}
-BENCHMARK(ParameterChangeAllLayers);
+BENCHMARK(ParameterChange)->Arg(0)->Arg(1);
 
 void VoiceBankChange(benchmark::State& state) {
     NullLink link;
