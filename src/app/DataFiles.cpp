@@ -2,18 +2,30 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace sonvirelle {
 
+namespace {
+
+Q_LOGGING_CATEGORY(DataFilesLog, "sonvirelle.data", QtWarningMsg)
+
+} // namespace
+
 QString FindDataFile(const QString& programDir, const QString& fileName) {
     const QDir dir(programDir);
-    for (const QString& candidate :
-         {dir.filePath(fileName),
-          dir.filePath(QStringLiteral("../share/sonvirelle/") + fileName)}) {
+    const QStringList candidates = {
+        QDir::cleanPath(dir.filePath(fileName)),
+        QDir::cleanPath(
+            dir.filePath(QStringLiteral(SONVIRELLE_DATA_DIR_FROM_PROGRAM "/") + fileName))};
+    for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isFile()) {
-            return QDir::cleanPath(candidate);
+            qCInfo(DataFilesLog).noquote() << fileName << "found at" << candidate;
+            return candidate;
         }
     }
+    qCInfo(DataFilesLog).noquote()
+        << fileName << "not found in" << candidates.join(QStringLiteral(", "));
     return {};
 }
 

@@ -1,3 +1,4 @@
+#include "AppIcon.h"
 #include "ProgramStart.h"
 
 #include <QApplication>
@@ -7,6 +8,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Sonvirelle"));
     application.setOrganizationName(QStringLiteral("Orvanto"));
+    // The icon of every window; the desktop file name ties the windows to the installed entry.
+    application.setWindowIcon(sonvirelle::AppIcon::Make());
+    QGuiApplication::setDesktopFileName(QStringLiteral(SONVIRELLE_APP_ID));
 
     sonvirelle::ProgramStartOptions options;
     options.ProgramDir = QApplication::applicationDirPath();
