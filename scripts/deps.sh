@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-dev clang-format
     xvfb xauth
     python3-mido
+    dpkg-dev file desktop-file-utils appstream inotify-tools debootstrap
 )
 
 missing=()
