@@ -15,6 +15,11 @@ cmake --build "$build" -j"$(nproc)"
 
 scripts/check-format.sh
 
+# The Debian package from its own Release build; the package test installs it on a clean Debian.
+echo "Building the Debian package"
+SONVIRELLE_DEB=$(scripts/package.sh)
+export SONVIRELLE_DEB
+
 # Everything the tests write goes to a scratch folder: settings, JACK's files.
 scratch=$(mktemp -d /tmp/sonvirelle-test.XXXXXX)
 jack_pid=

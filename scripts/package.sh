@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a plain Release build (no sanitizers, tests or benchmarks) and
+# prints the path of the .deb. SONVIRELLE_PACKAGE_BUILD names the build folder (build-package).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${SONVIRELLE_PACKAGE_BUILD:-build-package}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+    -DSONVIRELLE_SANITIZE=OFF -DSONVIRELLE_TESTS=OFF -DSONVIRELLE_BENCH=OFF \
+    -DSONVIRELLE_FUZZ=OFF -DSONVIRELLE_AUTOMATION=OFF >&2
+cmake --build "$build" -j"${SONVIRELLE_JOBS:-$(nproc)}" >&2
+rm -f "$build"/sonvirelle_*.deb
+(cd "$build" && cpack -G DEB >&2)
+deb=$(find "$PWD/$build" -maxdepth 1 -name 'sonvirelle_*.deb' -print -quit)
+[[ -n "$deb" ]] || { echo "cpack made no package" >&2; exit 1; }
+echo "$deb"
