@@ -1,5 +1,8 @@
 #include "AppIcon.h"
 #include "ProgramStart.h"
+#ifdef SONVIRELLE_AUTOMATION
+#include "AutomationHook.h"
+#endif
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,5 +21,10 @@ int main(int argc, char** argv) {
     options.ShowMessage = [](const QString& text) {
         QMessageBox::information(nullptr, QStringLiteral("Sonvirelle"), text);
     };
+#ifdef SONVIRELLE_AUTOMATION
+    options.OnWindowShown = [](sonvirelle::TMainWindow& window) {
+        sonvirelle::StartAutomationHook(window);
+    };
+#endif
     return sonvirelle::RunProgram(application, options);
 }
