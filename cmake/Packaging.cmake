@@ -7,13 +7,15 @@ set(CPACK_PACKAGE_VENDOR "Sonvirelle developers")
 set(CPACK_PACKAGE_CONTACT "Sonvirelle developers <${SONVIRELLE_MAIL_ADDRESS}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and librarian for the Orvanto Zq4n synthesizer")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Sonvirelle edits the performances of the Orvanto Zq4n synthesizer over MIDI and keeps
-them in banks and files: all layers, effects, arpeggiator and controller settings on
-one panel, two banks of 128 performances, the instrument's user banks received and
-sent, bank, performance, SysEx and Standard MIDI Files.
+    "Sonvirelle edits the performances of the Orvanto Zq4n synthesizer over
+MIDI and keeps them in banks and files: all layers, effects, arpeggiator
+and controller settings on one panel, two banks of 128 performances, the
+instrument's user banks received and sent, bank, performance, SysEx and
+Standard MIDI Files.
 .
-The package also contains sonvirelle-cli, which lists and converts the files in
-scripts, and zq4n-emulator, a virtual instrument on ALSA or JACK MIDI ports.")
+The package also contains sonvirelle-cli, which lists and converts the
+files in scripts, and zq4n-emulator, a virtual instrument on ALSA or JACK
+MIDI ports.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

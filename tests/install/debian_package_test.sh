@@ -86,12 +86,18 @@ find "$cache/archives" -name '*.deb' -exec cp -t "$root/var/cache/apt/archives" 
 
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
 
+# A throwaway system needs no fsync after every unpacked file.
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
+
 start=$(now)
 in_root apt-get update -qq >"$work/apt.log" 2>&1 || fail "apt-get update: $(cat "$work/apt.log")"
+report "apt update" "$(elapsed "$start")"
+start=$(now)
 in_root DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     "./tmp/$deb_name" >>"$work/apt.log" 2>&1 ||
     fail "apt-get install ./$deb_name: $(tail -n 30 "$work/apt.log")"
 report "apt install" "$(elapsed "$start")"
+echo "$(grep -c '^Get:' "$work/apt.log" || true) packages downloaded"
 cp -u "$root"/var/cache/apt/archives/*.deb "$cache/archives/" 2>/dev/null || true
 
 # The package's programs, and no test or helper program with them.

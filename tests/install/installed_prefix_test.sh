@@ -3,9 +3,9 @@
 # every file lies where a Linux desktop looks for it and passes the desktop's validators, then
 # starts the installed editor with a clean configuration and watches it find and read its
 # catalogue and find its manual in the installed data folder.
-#   installed_prefix_test.sh BUILD-DIR APP-ID VERSION BINDIR DATADIR
+#   installed_prefix_test.sh BUILD-DIR APP-ID VERSION BINDIR DATADIR MANDIR
 set -euo pipefail
-build=$1 app_id=$2 version=$3 bindir=$4 datadir=$5
+build=$1 app_id=$2 version=$3 bindir=$4 datadir=$5 mandir=$6
 
 work=$(mktemp -d /tmp/sonvirelle-install.XXXXXX)
 pids=()
@@ -41,7 +41,9 @@ expected=(
     "$bindir/sonvirelle" "$bindir/sonvirelle-cli" "$bindir/zq4n-emulator"
     "$datadir/sonvirelle/Patches.dat" "$datadir/sonvirelle/Readme.rtf"
     "$datadir/applications/$app_id.desktop" "$datadir/metainfo/$app_id.metainfo.xml"
-    "$datadir/icons/hicolor/scalable/apps/$app_id.svg"
+    "$datadir/icons/hicolor/scalable/apps/$app_id.svg" "$datadir/doc/sonvirelle/changelog.gz"
+    "$mandir/man1/sonvirelle.1.gz" "$mandir/man1/sonvirelle-cli.1.gz"
+    "$mandir/man1/zq4n-emulator.1.gz"
 )
 for size in 16 22 24 32 48 64 128 256 512; do
     expected+=("$datadir/icons/hicolor/${size}x$size/apps/$app_id.png")
@@ -65,6 +67,9 @@ newest=$(grep -o '<release version="[^"]*"' "$prefix/$datadir/metainfo/$app_id.m
     head -n 1 | cut -d'"' -f2)
 [[ "$newest" == "$version" ]] ||
     fail "the metainfo's newest release is $newest, the project's version $version"
+newest=$(zcat "$prefix/$datadir/doc/sonvirelle/changelog.gz" | sed -n '1s/^sonvirelle (\(.*\)).*/\1/p')
+[[ "$newest" == "$version" ]] ||
+    fail "the change log's newest entry is $newest, the project's version $version"
 
 # The editor as a user starts it: offscreen here, with nothing configured yet. It says through
 # its data-files log where it found the catalogue and the manual; the catalogue is read when the
