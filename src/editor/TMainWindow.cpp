@@ -342,9 +342,13 @@ void TMainWindow::StatusTimeOut() {
     TPerfBank& bank = Editor.ActiveBank();
     if (bank.Receiving) {
         bank.Receiving = false;
-        UserBankReceiving = false;
         Prompts->ShowError(QString::fromLatin1(ReceiveTimeoutText),
                            QString::fromLatin1(ReceiveErrorCaption));
+    }
+    // A user-bank receive that stalled, or that a wrong-length answer ended: the list shows the
+    // performances that did arrive and the slot that was emptied.
+    if (UserBankReceiving) {
+        UserBankReceiving = false;
         BankLists::FillBankList(Editor.Active());
     }
 }
