@@ -3,6 +3,7 @@
 #include "BankLists.h"
 #include "TMainWindow.h"
 #include "TPerfBank.h"
+#include "TVurxMidiPort.h"
 #include "ValueTables.h"
 #include "VoiceCatalogue.h"
 
@@ -45,6 +46,19 @@ QString DirectoryOf(const QString& fileName) {
 QString WithoutExtension(const QString& fileName) {
     const QString suffix = QFileInfo(fileName).suffix();
     return suffix.isEmpty() ? fileName : fileName.chopped(suffix.size() + 1);
+}
+
+// Why the next performance of a bank send cannot reach the instrument; empty when it can.
+QString SendProblem(TVurxMidiPort& port, int slot) {
+    if (!port.OutputOpen()) {
+        return QStringLiteral("No MIDI output device is open: the bank was not sent.");
+    }
+    if (!port.OutputDeviceListed()) {
+        return QStringLiteral("The MIDI device \"%1\" is no longer available: sending stopped "
+                              "before performance %2.")
+            .arg(port.MidiOutDevice(), QString::fromStdString(ThreeDigits(slot + 1)));
+    }
+    return {};
 }
 
 } // namespace
@@ -116,12 +130,15 @@ bool BankArea::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseMove: {
         const auto* move = static_cast<QMouseEvent*>(event);
-        if (!move->buttons().testFlag(Qt::LeftButton) ||
-            (move->position().toPoint() - PressPoint).manhattanLength() <
-                QApplication::startDragDistance()) {
+        if (!move->buttons().testFlag(Qt::LeftButton)) {
             return false;
         }
-        BankListviewStartDrag(bankNo);
+        // The list itself would select the row under the pointer while the button is held, so
+        // a drag would start from a neighbour of the row pressed; it only ever drags.
+        if ((move->position().toPoint() - PressPoint).manhattanLength() >=
+            QApplication::startDragDistance()) {
+            BankListviewStartDrag(bankNo);
+        }
         return true;
     }
     case QEvent::DragEnter:
@@ -278,6 +295,13 @@ void BankArea::SendNextPerformance() {
     if (SendSlot >= BankSize) {
         QCoreApplication::processEvents();
         Window.setEnabled(true);
+        return;
+    }
+    // Without a device, or with one that has gone, the frames would vanish without an error and
+    // the user would take the bank for sent.
+    if (const QString problem = SendProblem(Window.Port(), SendSlot); !problem.isEmpty()) {
+        Window.setEnabled(true);
+        Window.UserPrompts().ShowMidiError(problem);
         return;
     }
     TPerfBank& bank = Window.State().ActiveBank();

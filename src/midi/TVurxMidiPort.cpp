@@ -132,11 +132,21 @@ void TVurxMidiPort::OpenOutput() {
     auto opening = device->Backend->OpenOutput(device->Name);
     if (CheckResult(opening.Result).Ok()) {
         Output = std::move(opening.Connection);
+        OpenedOutput = *device;
     }
 }
 
 void TVurxMidiPort::CloseOutput() {
     Output.reset();
+    OpenedOutput = {nullptr, {}};
+}
+
+bool TVurxMidiPort::OutputDeviceListed() {
+    if (!Output) {
+        return false;
+    }
+    const std::vector<std::string> names = OpenedOutput.Backend->OutputNames();
+    return std::find(names.begin(), names.end(), OpenedOutput.Name) != names.end();
 }
 
 void TVurxMidiPort::SendShortMsg(int status, int channel, int data1, int data2) {

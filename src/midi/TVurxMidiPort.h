@@ -63,6 +63,9 @@ public:
 
     bool InputOpen() const { return Input != nullptr; }
     bool OutputOpen() const { return Output != nullptr; }
+    // False once the open output device has left the MIDI system's list, as when the instrument
+    // is switched off or its program ends: on JACK, what is sent then vanishes without an error.
+    bool OutputDeviceListed();
 
     // Status is the high nibble 8..14, Channel 1..16; anything else sends nothing.
     void SendShortMsg(int status, int channel, int data1, int data2);
@@ -110,6 +113,7 @@ private:
     QString OutDeviceName;
     std::unique_ptr<MidiInputConnection> Input;
     std::unique_ptr<MidiOutputConnection> Output;
+    Device OpenedOutput{nullptr, {}}; // as its backend lists it
 
     // Numbers each opening of the input, so messages still under way from a closed input
     // are dropped.
