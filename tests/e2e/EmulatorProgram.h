@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ChildProcess.h"
+
+#include "PerformanceRecord.h"
+#include "Zq4nEmulator.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sonvirelle::e2e {
+
+using Message = std::vector<std::uint8_t>;
+
+// zq4n-emulator as its own process on JACK. It prints every message it receives and sends, and
+// keeps its user banks in a state file: read at its start, written when it is stopped.
+class EmulatorProgram {
+public:
+    // Starts the emulator under a JACK client name; the state file is used as it is (a missing
+    // one starts the user banks with the default performance).
+    EmulatorProgram(const std::filesystem::path& folder, const std::string& name);
+
+    // The emulator has opened its ports.
+    bool Ready();
+    // The device name a program opens for both directions.
+    std::string Device() const { return Name + ":" + Name; }
+
+    // What it received so far, in order.
+    std::vector<Message> Received() const;
+    // Its edit buffer now: what it received, replayed through the same instrument model.
+    PerformanceRecord EditBuffer() const;
+
+    // Stops it, which writes the state file; the exit code.
+    int Stop();
+    std::filesystem::path StateFile() const { return State; }
+    UserBankMemory StoredBank(int userBank) const;
+    static void WriteState(const std::filesystem::path& path, const UserBankMemory& userBank1,
+                           const UserBankMemory& userBank2);
+
+    std::string Output() const { return Process.Output(); }
+
+private:
+    std::string Name;
+    std::filesystem::path State;
+    ChildProcess Process;
+};
+
+// "F0 43 10 63 ..." <-> bytes.
+Message FromHex(const std::string& text);
+std::string ToHex(const Message& bytes);
+
+} // namespace sonvirelle::e2e

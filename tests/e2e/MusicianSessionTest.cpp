@@ -1,0 +1,392 @@
+// A musician's session with the whole program: started as a user starts it, configured through
+// its preferences file, played with the mouse and the keyboard, against the zq4n emulator.
+
+#include "ProgramSession.h"
+
+#include "BankFileFormat.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace sonvirelle::e2e {
+namespace {
+
+const Message StartupParameter = FromHex("F0 43 10 63 50 00 06 03 F7");
+const Message SettingsRequest = FromHex("F0 43 20 63 50 00 00 F7");
+
+bool StartsWith(const Message& message, const Message& start) {
+    return message.size() >= start.size() &&
+           std::equal(start.begin(), start.end(), message.begin());
+}
+
+bool IsEditBufferDump(const Message& message) {
+    return StartsWith(message, FromHex("F0 43 00 63")) && message.size() > 6 && message[6] == 0x60;
+}
+
+// The kinds of message in the order the emulator heard them: P parameter change of the system,
+// D bulk dump into the edit buffer, R request for the system settings, - anything else.
+std::string Kinds(const std::vector<Message>& messages) {
+    std::string kinds;
+    for (const Message& message : messages) {
+        kinds += message == StartupParameter  ? 'P'
+                 : IsEditBufferDump(message)  ? 'D'
+                 : message == SettingsRequest ? 'R'
+                                              : '-';
+    }
+    return kinds;
+}
+
+// One gesture on a page and the record bytes it must change.
+struct Edit {
+    const char* Page;
+    std::string Gesture;
+};
+
+TEST_F(ProgramSession, StartsAsAUserStartsItAndEveryPageEditsTheInstrumentsEditBuffer) {
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_EQ(Ask("title"), "ok Sonvirelle for Orvanto Zq4n");
+
+    // The start-up parameter, performance 0 of bank A as seven dumps into the edit buffer, then
+    // the request for the system settings once the window shows.
+    EXPECT_TRUE(WaitFor([&] { return Kinds(Emulator->Received()) == "PDDDDDDDR"; }, 10s))
+        << Kinds(Emulator->Received());
+    EXPECT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    Shot("start");
+
+    const std::vector<Edit> edits = {
+        {"common", "drag PotiMainPortaTm 20 -20"},
+        {"common", "drag SliderMasterVolume thumb 0 30"},
+        {"arpeggio", "drag PotiArpeggioTempo -20 -5"},
+        {"arpeggio", "click BtnArpeggioOn"},
+        {"assign", "drag PotiSceneLPF 20 5"},
+        {"effects", "drag PotiEffectsVariToRev 20 -20"},
+        {"effects", "click BtnEffectsChoOn"},
+        {"layer", "drag PotiLPFCutoff -20 -20"},
+        {"layer", "drag PotiLFOSpeed 20 0"},
+        {"layer", "click BtnOscPoly"},
+        {"mix", "drag PotiLyr2Pan -20 -5"},
+        {"mix", "drag SliderLyr3Volume thumb 0 30"},
+        {"mix", "click BtnLyr2Vari"},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(std::string(edit.Page) + ": " + edit.Gesture);
+        const PerformanceRecord before = Perf();
+        Do(edit.Gesture);
+        EXPECT_TRUE(WaitFor([&] { return Perf() != before; }, 5s)) << "the record did not change";
+    }
+    for (const char* button :
+         {"BtnPerfCath", "BtnArpeggioType", "BtnEffectsRevType", "BtnOscBank"}) {
+        SCOPED_TRACE(button);
+        const PerformanceRecord before = Perf();
+        EXPECT_FALSE(PickFromPopup(button, 2).empty());
+        EXPECT_TRUE(WaitFor([&] { return Perf() != before; }, 5s)) << "the record did not change";
+    }
+
+    // The name typed on the display with Shift for the capitals, ended with Return.
+    TypeName("Live Pad");
+    EXPECT_TRUE(WaitFor([&] { return Fields(Ask("status")).at(1) == "001 Live Pad"; }, 5s))
+        << Ask("status");
+    const PerformanceRecord named = Perf();
+    EXPECT_EQ(std::string(named.begin(), named.begin() + NameLength), "Live Pad");
+    Shot("edited");
+
+    EXPECT_TRUE(EditBufferFollows()) << "the emulator's edit buffer differs from the record";
+    EXPECT_EQ(ExitWithButton(), 0);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The record stored at `index` in a file of records after the 33-byte signature.
+PerformanceRecord RecordInFile(const std::string& bytes, std::size_t index) {
+    PerformanceRecord record{};
+    const std::size_t start = SignatureLength + index * PerfSize;
+    if (bytes.size() >= start + PerfSize) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), PerfSize, record.begin());
+    }
+    return record;
+}
+
+TEST_F(ProgramSession, BankAndPerformanceFilesGoThroughTheDialogs) {
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    TypeName("Stage 01");
+    ASSERT_TRUE(WaitFor(
+        [&] { return Value("Bank1Listview row 0").find("Stage 01") != std::string::npos; }, 5s));
+
+    // The bank saved under a name typed into the save dialog.
+    const std::filesystem::path bankFile = Folder / "live.SPB";
+    Do("click BtnPageBank");
+    ASSERT_TRUE(OpenFileDialog("BtnBEBankFileSave"));
+    EXPECT_EQ(Modal().at(2), "Unnamed") << "the name proposed for a new bank";
+    Shot("bank-save-dialog");
+    Do("file-dialog " + bankFile.string());
+    ASSERT_TRUE(WaitFor([&] { return NoDialog() && std::filesystem::exists(bankFile); }, 10s));
+    EXPECT_TRUE(WaitForValue("Bank1NameLabel", "live.SPB"));
+    const std::string saved = ReadFile(bankFile);
+    ASSERT_EQ(saved.size(), BankFileSize);
+    EXPECT_EQ(RecordInFile(saved, 0), Perf(1, 0));
+
+    // A change, then a save over the file: No keeps the file as it was, Yes replaces it.
+    Do("click BtnPagePerf");
+    const PerformanceRecord before = Perf();
+    Do("drag PotiLPFCutoff 20 -20");
+    ASSERT_TRUE(WaitFor([&] { return Perf() != before; }, 5s));
+    Do("click BtnPageBank");
+    for (const std::string answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(OpenFileDialog("BtnBEBankFileSave"));
+        EXPECT_EQ(Modal().at(2), "live") << "the bank's own name, without its extension";
+        Do("file-dialog " + bankFile.string());
+        ASSERT_TRUE(WaitForModal("QMessageBox"));
+        const std::vector<std::string> question = Modal();
+        EXPECT_EQ(question.at(1), "File exists");
+        EXPECT_NE(question.at(2).find("already exists! Overwrite?"), std::string::npos)
+            << question.at(2);
+        EXPECT_EQ(question.at(3), "Yes,No");
+        if (answer == "No") {
+            Shot("overwrite-question");
+        }
+        Do("press-button " + answer);
+        ASSERT_TRUE(WaitFor([&] { return NoDialog(); }, 10s));
+    }
+    EXPECT_TRUE(WaitFor([&] { return RecordInFile(ReadFile(bankFile), 0) == Perf(1, 0); }, 5s))
+        << "the answer Yes saves the change";
+    EXPECT_NE(ReadFile(bankFile), saved);
+
+    // The performance saved from the performance page under the proposed category and name.
+    const std::filesystem::path performanceFile = Folder / "stage.SPF";
+    const std::string category = Fields("ok " + Value("Bank1Listview row 0")).at(1);
+    Do("click BtnPagePerf");
+    ASSERT_TRUE(OpenFileDialog("BtnPerfSave"));
+    std::string proposed = category;
+    std::transform(proposed.begin(), proposed.end(), proposed.begin(), ::toupper);
+    EXPECT_EQ(Modal().at(2), proposed + "_Stage 01");
+    Do("file-dialog " + performanceFile.string());
+    ASSERT_TRUE(
+        WaitFor([&] { return NoDialog() && std::filesystem::exists(performanceFile); }, 10s));
+    const PerformanceRecord stage = Perf();
+    EXPECT_EQ(ReadFile(performanceFile).size(), PerformanceFileSize);
+    EXPECT_EQ(RecordInFile(ReadFile(performanceFile), 0), stage);
+
+    // Both come back through the open dialogs after the bank was initialised.
+    Do("click BtnPageBank");
+    Do("click BtnBEBankDataInit");
+    ASSERT_TRUE(WaitFor([&] { return Perf() == MakeInitPerf(); }, 5s));
+    ChooseFile("BtnBEBankFileLoad", bankFile);
+    EXPECT_TRUE(WaitFor([&] { return Perf(1, 0) == stage; }, 10s)) << "the bank file loaded";
+    Do("click BtnPagePerf");
+    Do("click BtnPerfInit");
+    ASSERT_TRUE(WaitFor([&] { return Perf() == MakeInitPerf(); }, 5s));
+    ChooseFile("BtnPerfLoad", performanceFile);
+    EXPECT_TRUE(WaitFor([&] { return Perf() == stage; }, 10s)) << "the performance file loaded";
+    EXPECT_TRUE(EditBufferFollows()) << "a loaded performance goes to the instrument";
+
+    // A file that is no bank: the bank's message, and the bank and its name as they were.
+    const std::filesystem::path broken = Folder / "broken.SPB";
+    std::ofstream(broken) << "not a bank";
+    Do("click BtnPageBank");
+    ChooseFile("BtnBEBankFileLoad", broken);
+    ASSERT_TRUE(WaitForModal("QMessageBox"));
+    EXPECT_EQ(Modal().at(1), "BankError");
+    Shot("bank-error");
+    Do("press-button OK");
+    ASSERT_TRUE(WaitFor([&] { return NoDialog(); }, 10s));
+    EXPECT_EQ(Perf(1, 0), stage);
+    EXPECT_EQ(Value("Bank1NameLabel"), "live.SPB");
+    EXPECT_EQ(ExitWithButton(), 0);
+}
+
+TEST_F(ProgramSession, DragAndDropUndoAndLayerRandomize) {
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    TypeName("Dragged");
+    ASSERT_TRUE(WaitFor([&] { return Perf()[0] == 'D'; }, 5s));
+    const PerformanceRecord dragged = Perf(1, 0);
+
+    // Copied from bank A onto row 4 of bank B, then moved within bank A from the performance
+    // being edited, which is left with the default performance, shown and sent.
+    Do("click BtnPageBank");
+    Do("drop Bank1Listview row 0 Bank2Listview row 3");
+    EXPECT_TRUE(WaitFor([&] { return Perf(2, 3) == dragged; }, 5s));
+    EXPECT_EQ(Fields("ok " + Value("Bank2Listview row 3")).at(2), "Dragged ");
+    EXPECT_EQ(Perf(1, 0), dragged) << "a copy leaves its source";
+    Do("click BtnBEPerfMove");
+    Do("drop Bank1Listview row 0 Bank1Listview row 5");
+    EXPECT_TRUE(WaitFor([&] { return Perf(1, 5) == dragged && Perf(1, 0) == MakeInitPerf(); }, 5s));
+    Shot("bank-page");
+    EXPECT_EQ(Perf(), MakeInitPerf());
+    EXPECT_TRUE(EditBufferFollows());
+
+    // Edits undone at once with the undo button, which sends the performance back.
+    Do("click BtnPagePerf");
+    const PerformanceRecord selected = Perf();
+    Do("drag PotiLPFCutoff 20 -20");
+    Do("drag PotiLyr1Pan -20 0");
+    ASSERT_TRUE(WaitFor([&] { return Perf() != selected; }, 5s));
+    Do("click BtnPerfUndo");
+    EXPECT_TRUE(WaitFor([&] { return Perf() == selected; }, 5s));
+    EXPECT_TRUE(EditBufferFollows());
+
+    // Randomize fills the edit layer and nothing else.
+    Do("click BtnLayerRnd");
+    const auto layerOne = [](const PerformanceRecord& record) {
+        return std::vector<std::uint8_t>(record.begin() + 84, record.begin() + 129);
+    };
+    EXPECT_TRUE(WaitFor([&] { return layerOne(Perf()) != layerOne(selected); }, 5s));
+    const PerformanceRecord randomized = Perf();
+    EXPECT_TRUE(std::equal(randomized.begin(), randomized.begin() + 84, selected.begin()));
+    EXPECT_TRUE(std::equal(randomized.begin() + 129, randomized.end(), selected.begin() + 129));
+    EXPECT_TRUE(EditBufferFollows());
+    EXPECT_EQ(ExitWithButton(), 0);
+}
+
+TEST_F(ProgramSession, PreferencesChosenOnThePanelAreKeptOverARestart) {
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    WritePreferences({});
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_EQ(Value("LCDMidiPort"), " | ") << "no device is stored on the first start";
+    Do("click BtnGlobalPrefs");
+    ASSERT_EQ(Value("PanelPrefs"), "shown");
+
+    // Both devices chosen from the panel's popup lists.
+    for (const char* button : {"BtnPrefsMidiIn", "BtnPrefsMidiOut"}) {
+        SCOPED_TRACE(button);
+        Do(std::string("click ") + button);
+        std::vector<std::string> devices;
+        ASSERT_TRUE(WaitFor([&] { return !(devices = PopupItems()).empty(); }, 10s));
+        const auto emulator =
+            std::find_if(devices.begin(), devices.end(), [&](const std::string& device) {
+                return device.find(Emulator->Device().substr(0, Emulator->Device().find(':'))) !=
+                       std::string::npos;
+            });
+        ASSERT_NE(emulator, devices.end());
+        if (std::string(button) == "BtnPrefsMidiOut") {
+            Shot("device-popup");
+        }
+        Do("pick " + *emulator);
+    }
+    std::string devices;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const std::vector<std::string> lines = Fields("ok " + (devices = Value("LCDMidiPort")));
+            return lines.size() == 2 && !lines[0].empty() && !lines[1].empty();
+        },
+        5s))
+        << devices;
+
+    // Three preferences switched, one controller number turned, which the instrument takes.
+    for (const char* button : {"BtnPrefsSysexDelay", "BtnPrefsHints", "BtnPrefsRndPEG"}) {
+        Do(std::string("click ") + button);
+    }
+    const std::string knob = Value("PotiPrefsKnob5");
+    Do("drag PotiPrefsKnob5 -20 5");
+    ASSERT_TRUE(WaitFor([&] { return Value("PotiPrefsKnob5") != knob; }, 5s));
+    const std::string controller = Fields("ok " + Value("PotiPrefsKnob5")).at(0);
+    const Message assignment = FromHex("F0 43 10 63 50 00 13");
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const std::vector<Message> heard = Emulator->Received();
+            return std::any_of(heard.begin(), heard.end(), [&](const Message& message) {
+                return StartsWith(message, assignment) && message.size() == 9 &&
+                       std::to_string(message[7]) == controller;
+            });
+        },
+        5s))
+        << "controller " << controller << " for knob 5";
+    Shot("preferences");
+    Do("click BtnPrefsDone");
+    EXPECT_EQ(Value("PanelPrefs"), "hidden");
+    ASSERT_EQ(ExitWithButton(), 0);
+    const std::string stored = PreferencesText();
+    for (const std::string line :
+         {"LongDelay=1", "ShowHints=0", "RandomizePEG=1", "RandomizeAEG=0"}) {
+        EXPECT_NE(stored.find(line), std::string::npos) << line << " in\n" << stored;
+    }
+
+    // The next start opens the stored devices, shows the stored switches and reads the
+    // controller numbers back from the instrument.
+    const std::size_t startupsBefore = Kinds(Emulator->Received()).size();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_EQ(Value("LCDMidiPort"), devices);
+    EXPECT_EQ(Value("BtnPrefsSysexDelay"), "on");
+    EXPECT_EQ(Value("BtnPrefsHints"), "off");
+    EXPECT_EQ(Value("BtnPrefsRndPEG"), "on");
+    EXPECT_EQ(Value("BtnPrefsRndAEG"), "off");
+    EXPECT_TRUE(WaitFor(
+        [&] { return Kinds(Emulator->Received()).substr(startupsBefore) == "PDDDDDDDR"; }, 10s))
+        << Kinds(Emulator->Received()).substr(startupsBefore);
+    EXPECT_TRUE(
+        WaitFor([&] { return Fields("ok " + Value("PotiPrefsKnob5")).at(0) == controller; }, 5s));
+    EXPECT_EQ(ExitWithButton(), 0);
+}
+
+// User bank 1 of the instrument: the default performance with a name, category and master
+// volume of each slot's own.
+UserBankMemory NamedUserBank() {
+    UserBankMemory bank;
+    for (int slot = 0; slot < BankSize; ++slot) {
+        PerformanceRecord& record = bank[static_cast<std::size_t>(slot)];
+        record = MakeInitPerf();
+        const std::string name = "Emu " + std::to_string(1000 + slot).substr(1) + " ";
+        std::copy_n(name.begin(), NameLength, record.begin());
+        record[8] = static_cast<std::uint8_t>(slot % 23);
+        record[9] = static_cast<std::uint8_t>(127 - slot);
+    }
+    return bank;
+}
+
+TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
+    const UserBankMemory userBank1 = NamedUserBank();
+    ASSERT_NO_FATAL_FAILURE(StartEmulator(&userBank1));
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+
+    Do("click BtnPageBank");
+    Do("click BtnBEBankRecvUsr1");
+    EXPECT_TRUE(WaitFor([&] { return WindowState() == "disabled receiving"; }, 5s));
+    Shot("receiving");
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle" || !NoDialog(); }, 150s))
+        << Ask("status");
+    ASSERT_TRUE(NoDialog()) << Ask("modal");
+    for (int slot = 0; slot < BankSize; ++slot) {
+        PerformanceRecord expected = userBank1[static_cast<std::size_t>(slot)];
+        expected[73] = 40;
+        expected[74] = 0;
+        ASSERT_EQ(Perf(1, slot), expected) << "slot " << slot;
+    }
+    EXPECT_EQ(Value("Bank1NameLabel"), "User-1");
+    const std::vector<std::string> lastRow = Fields("ok " + Value("Bank1Listview row 127"));
+    ASSERT_EQ(lastRow.size(), 3U);
+    EXPECT_EQ(lastRow[0], "128");
+    EXPECT_EQ(lastRow[2], "Emu 127 ");
+    EXPECT_TRUE(WaitFor([&] { return Fields(Ask("status")).at(1) == "001 Emu 000 "; }, 5s))
+        << Ask("status");
+    EXPECT_TRUE(EditBufferFollows()) << "performance 0 is selected and sent after the receive";
+
+    Do("click BtnBEBankSendUsr2");
+    EXPECT_TRUE(WaitFor([&] { return WindowState() == "disabled idle"; }, 5s));
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 90s)) << Ask("status");
+    EXPECT_EQ(Fields(Ask("status")),
+              (std::vector<std::string>{"enabled idle", "Sending to User-2", "128 Emu 127 "}));
+    UserBankMemory bankA;
+    for (int slot = 0; slot < BankSize; ++slot) {
+        bankA[static_cast<std::size_t>(slot)] = Perf(1, slot);
+    }
+    EXPECT_EQ(ExitWithButton(), 0);
+    ASSERT_EQ(Emulator->Stop(), 0);
+    EXPECT_EQ(Emulator->StoredBank(2), bankA);
+    EXPECT_EQ(Emulator->StoredBank(1), userBank1);
+}
+
+} // namespace
+} // namespace sonvirelle::e2e
