@@ -1,0 +1,163 @@
+// The editor window's own share of the work a user causes, offscreen, with every area wired and a
+// MIDI backend that only takes the bytes: a parameter change from the mouse event on a knob to the
+// bytes handed to the backend, a knob drag step up to the knob and its label painted, and selecting
+// a performance and showing it on all controls.
+
+#include "BenchWindow.h"
+
+#include <QMouseEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+
+namespace {
+
+using namespace sonvirelle;
+using namespace sonvirelle::bench;
+
+constexpr const char* SinkName = "Bench Synth";
+
+// One input that never speaks and one output that counts what it is handed.
+class SinkBackend : public MidiBackend {
+public:
+    static inline std::atomic<long> BytesSent = 0;
+
+    std::vector<std::string> InputNames() override { return {SinkName}; }
+    std::vector<std::string> OutputNames() override { return {SinkName}; }
+    MidiOpening<MidiInputConnection> OpenInput(const std::string&, MidiInputHandler) override {
+        return {std::make_unique<MidiInputConnection>(), {}};
+    }
+    MidiOpening<MidiOutputConnection> OpenOutput(const std::string&) override {
+        return {std::make_unique<Output>(), {}};
+    }
+
+private:
+    struct Output : MidiOutputConnection {
+        MidiResult Send(std::span<const std::uint8_t> message) override {
+            BytesSent += static_cast<long>(message.size());
+            return {};
+        }
+    };
+};
+
+std::vector<std::unique_ptr<MidiBackend>> SinkOnly() {
+    std::vector<std::unique_ptr<MidiBackend>> backends;
+    backends.push_back(std::make_unique<SinkBackend>());
+    return backends;
+}
+
+BenchWindow* TheWindow = nullptr; // lives in main, inside the application's lifetime
+
+BenchWindow& Window() {
+    return *TheWindow;
+}
+
+// A knob held down, moved left and right of its centre: every move changes the value.
+class HeldKnob {
+public:
+    explicit HeldKnob(const char* name) : Knob(Window().Get<TVurxPoti>(name)) {
+        QApplication::processEvents();
+        Send(QEvent::MouseButtonPress, Centre(), Qt::LeftButton);
+    }
+    ~HeldKnob() { Send(QEvent::MouseButtonRelease, Centre(), Qt::LeftButton); }
+
+    void Step() { Send(QEvent::MouseMove, Points[Next++ % 2], Qt::NoButton); }
+
+    TVurxPoti& Knob;
+
+private:
+    QPoint Centre() const { return {Knob.width() / 2, Knob.height() / 2}; }
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        QMouseEvent event(type, at, Knob.mapToGlobal(at), button, Qt::LeftButton, {});
+        QApplication::sendEvent(&Knob, &event);
+    }
+    const QPoint Points[2] = {{0, Knob.height() / 2}, {Knob.width(), Knob.height() / 2}};
+    int Next = 0;
+};
+
+// A layer knob (one frame), the same with all-layers editing (four frames), a common knob.
+struct KnobCase {
+    const char* Name;
+    bool AllLayers;
+};
+constexpr KnobCase KnobCases[] = {
+    {"PotiLPFCutoff", false}, {"PotiLPFCutoff", true}, {"PotiMWFilterCtrl", false}};
+
+void SetAllLayers(bool on) {
+    Window().Click(on ? "BtnLayerAllEdit" : "BtnLayer1Edit");
+    if (Window()->State().AllLayersEdit != on) {
+        Window().Click("BtnLayerAllEdit");
+    }
+}
+
+void ParameterChangeFromKnob(benchmark::State& state) {
+    const KnobCase& knob = KnobCases[state.range(0)];
+    state.SetLabel(std::string(knob.Name) + (knob.AllLayers ? ", all layers" : ""));
+    SetAllLayers(knob.AllLayers);
+    HeldKnob held(knob.Name);
+    const long before = SinkBackend::BytesSent;
+    for (auto _ : state) {
+        held.Step();
+    }
+    state.counters["bytes/change"] =
+        benchmark::Counter(static_cast<double>(SinkBackend::BytesSent - before) /
+                           static_cast<double>(state.iterations()));
+    SetAllLayers(false);
+    QApplication::processEvents();
+}
+BENCHMARK(ParameterChangeFromKnob)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The step as the user sees it: the value changes, the parameter goes out, and the knob and its
+// value label are painted.
+void KnobDragStepInWindow(benchmark::State& state) {
+    HeldKnob held("PotiLPFCutoff");
+    TVurxLabel* label = held.Knob.PosVurxLabel();
+    for (auto _ : state) {
+        held.Step();
+        held.Knob.repaint();
+        if (label != nullptr) {
+            label->repaint();
+        }
+    }
+    QApplication::processEvents();
+}
+BENCHMARK(KnobDragStepInWindow)->Unit(benchmark::kMicrosecond);
+
+// Argument 0: the controls set; 1: and the changed controls painted as the event loop paints them;
+// 2: and the whole window painted.
+void SelectAndShowPerformance(benchmark::State& state) {
+    static const char* const Labels[] = {"controls set", "changed controls painted",
+                                         "whole window painted"};
+    const auto painting = state.range(0);
+    state.SetLabel(Labels[painting]);
+    Window().Click("BtnPagePerf");
+    QApplication::processEvents();
+    int slot = 0;
+    for (auto _ : state) {
+        slot = (slot + 1) % 128;
+        Window()->SelectPerformance(slot);
+        Window()->ShowPerformance();
+        if (painting == 1) {
+            QApplication::processEvents();
+        } else if (painting == 2) {
+            Window()->repaint();
+        }
+    }
+    QApplication::processEvents();
+}
+BENCHMARK(SelectAndShowPerformance)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ScratchEnvironment scratch;
+    QApplication application(argc, argv);
+    ScratchEnvironment::UseDevice(SinkName);
+    benchmark::Initialize(&argc, argv);
+    BenchWindow window(SinkOnly);
+    TheWindow = &window;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
