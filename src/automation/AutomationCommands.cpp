@@ -88,6 +88,7 @@ const AutomationCommands::Command AutomationCommands::Commands[] = {
     {"status", &AutomationCommands::Status, "status"},
     {"title", &AutomationCommands::Title, "title"},
     {"grab", &AutomationCommands::Grab, "grab <png path> [name]"},
+    {"idle", &AutomationCommands::Idle, "idle"},
     {"quit", &AutomationCommands::Quit, "quit"},
 };
 
@@ -467,6 +468,10 @@ QString AutomationCommands::Grab(const QString& argument) {
         return Failure(QStringLiteral("cannot write %1").arg(words[0]));
     }
     return QStringLiteral("ok %1x%2").arg(picture.width()).arg(picture.height());
+}
+
+QString AutomationCommands::Idle(const QString&) {
+    return Gestures.Idle() ? QStringLiteral("ok idle") : QStringLiteral("ok busy");
 }
 
 QString AutomationCommands::Quit(const QString&) {

@@ -20,7 +20,7 @@ class TMainWindow;
 //   drop <place> <place>      key <key sequence>      type <text>
 //   popup      pick <item text>       modal      press-button <text>      file-dialog <path>
 //   value <name> [row N]      perf [bank slot]      status      title      grab <png> [name]
-//   quit
+//   idle      quit
 // A place is a control's name, optionally followed by a point "x y" in it, "row N" of a list or
 // "thumb" of a slider; without one it is the control's centre. Gestures are answered as soon as
 // their target is found and then carried out from the event loop, one after the other, so a gesture
@@ -62,6 +62,7 @@ private:
     QString Status(const QString& argument);
     QString Title(const QString& argument);
     QString Grab(const QString& argument);
+    QString Idle(const QString& argument);
     QString Quit(const QString& argument);
 
     // The shown widget of that name: a control of the window, a dialog's child or a popup item.

@@ -10,6 +10,10 @@ void GestureQueue::Add(std::function<void()> gesture) {
         this, [this] { RunWaiting(); }, Qt::QueuedConnection);
 }
 
+bool GestureQueue::Idle() const {
+    return Waiting.empty() && (Started.empty() || AnsweringTheRunningOne());
+}
+
 bool GestureQueue::AnsweringTheRunningOne() const {
     const Running& latest = Started.back();
     return QApplication::activeModalWidget() != latest.Modal ||

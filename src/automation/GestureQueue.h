@@ -20,6 +20,8 @@ public:
     explicit GestureQueue(QObject* parent = nullptr) : QObject(parent) {}
 
     void Add(std::function<void()> gesture);
+    // Every gesture has been carried out, or waits in the dialog or popup list it opened.
+    bool Idle() const;
 
 private:
     // What stood in front of the window when a gesture started.

@@ -77,7 +77,7 @@ TEST_F(ProgramSession, StartsAsAUserStartsItAndEveryPageEditsTheInstrumentsEditB
         EXPECT_TRUE(WaitFor([&] { return Perf() != before; }, 5s)) << "the record did not change";
     }
     for (const char* button :
-         {"BtnPerfCath", "BtnArpeggioType", "BtnEffectsRevType", "BtnOscBank"}) {
+         {"BtnPerfCath", "BtnArpeggioType", "BtnAssign1Type", "BtnEffectsRevType", "BtnOscBank"}) {
         SCOPED_TRACE(button);
         const PerformanceRecord before = Perf();
         EXPECT_FALSE(PickFromPopup(button, 2).empty());

@@ -118,7 +118,7 @@ void ProgramSession::StartProgram() {
 }
 
 int ProgramSession::ExitWithButton() {
-    Do("click BtnGlobalExit");
+    EXPECT_EQ(Ask("click BtnGlobalExit"), "ok");
     Hook.Disconnect();
     return Program->Wait(30s).value_or(-1);
 }
@@ -129,6 +129,8 @@ std::string ProgramSession::Ask(const std::string& command) {
 
 void ProgramSession::Do(const std::string& command) {
     EXPECT_EQ(Ask(command), "ok") << command;
+    EXPECT_TRUE(WaitFor([&] { return Ask("idle") == "ok idle"; }, 20s))
+        << command << " was not carried out";
 }
 
 std::string ProgramSession::Value(const std::string& control) {

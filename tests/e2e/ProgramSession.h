@@ -47,7 +47,8 @@ protected:
     int ExitWithButton();
 
     std::string Ask(const std::string& command);
-    // A gesture or command that must be taken ("ok").
+    // A gesture that must be taken ("ok"), once it has been carried out or waits in the dialog
+    // or popup list it opened.
     void Do(const std::string& command);
     // What a control shows, without the "ok".
     std::string Value(const std::string& control);
