@@ -10,7 +10,8 @@ packages=(
     clang libclang-rt-dev clang-format
     xvfb xauth
     python3-mido
-    dpkg-dev file desktop-file-utils appstream inotify-tools debootstrap
+    dpkg-dev file desktop-file-utils appstream inotify-tools
+    debootstrap debian-archive-keyring
 )
 
 missing=()

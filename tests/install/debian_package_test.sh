@@ -57,7 +57,11 @@ security=${security:-http://deb.debian.org/debian-security}
 base=$cache/bookworm-minbase.tar
 if [[ ! -f "$base" ]]; then
     start=$(now)
-    debootstrap --variant=minbase bookworm "$work/base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+    # Named, so that debootstrap refuses unsigned packages instead of warning and going on.
+    keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    [[ -f "$keyring" ]] || fail "no $keyring to check the downloaded packages with"
+    debootstrap --variant=minbase --keyring="$keyring" bookworm "$work/base" "$mirror" \
+        >"$work/debootstrap.log" 2>&1 ||
         fail "debootstrap from $mirror: $(tail -n 20 "$work/debootstrap.log")"
     cat >"$work/base/etc/apt/sources.list" <<SOURCES
 deb $mirror bookworm main
