@@ -47,6 +47,10 @@ TEST_F(ProgramSession, StartsAsAUserStartsItAndEveryPageEditsTheInstrumentsEditB
     UseEmulatorDevices();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     EXPECT_EQ(Ask("title"), "ok Sonvirelle for Orvanto Zq4n");
+    EXPECT_EQ(std::filesystem::status(HookSocket).permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none)
+        << "the automation socket is open to this user only";
 
     // The start-up parameter, performance 0 of bank A as seven dumps into the edit buffer, then
     // the request for the system settings once the window shows.

@@ -104,7 +104,8 @@ void ProgramSession::UseEmulatorDevices() {
 }
 
 void ProgramSession::StartProgram() {
-    const std::string socket = (Folder / ("hook-" + std::to_string(++Starts))).string();
+    HookSocket = Folder / ("hook-" + std::to_string(++Starts));
+    const std::string socket = HookSocket.string();
     Program = std::make_unique<ChildProcess>(
         std::vector<std::string>{SONVIRELLE_PROGRAM},
         std::vector<std::string>{

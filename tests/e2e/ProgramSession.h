@@ -83,6 +83,7 @@ protected:
     std::unique_ptr<EmulatorProgram> Emulator;
     std::unique_ptr<ChildProcess> Program;
     HookClient Hook;
+    std::filesystem::path HookSocket;
 
 private:
     std::filesystem::path ConfigFolder() const { return Folder / "config"; }
