@@ -4,12 +4,14 @@
 // user had was touched.
 
 #include "BankLists.h"
+#include "JackTestSupport.h"
 #include "TMainWindow.h"
 #include "TPerfBank.h"
 #include "VoiceCatalogue.h"
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <string>
 
 namespace sonvirelle::testing {
@@ -44,5 +46,20 @@ inline Slots BankSlots(TMainWindow& window, int bankNo) {
     }
     return records;
 }
+
+// Says, when a test over JACK failed, how many overruns the server had meanwhile: a server that
+// misses its cycles on a busy machine drops MIDI events, which is no fault of the editor.
+class JackOverrunReport {
+public:
+    ~JackOverrunReport() {
+        if (::testing::Test::HasFailure() && Overruns.Count() > 0) {
+            std::cout << "The JACK server had " << Overruns.Count()
+                      << " overruns during this test; MIDI events may have been lost there.\n";
+        }
+    }
+
+private:
+    JackOverrunCounter Overruns;
+};
 
 } // namespace sonvirelle::testing

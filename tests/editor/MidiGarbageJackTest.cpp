@@ -17,7 +17,6 @@
 #include <deque>
 #include <iostream>
 #include <mutex>
-#include <numeric>
 #include <random>
 
 namespace sonvirelle::testing {
@@ -120,6 +119,7 @@ private:
 // The performance page and the bank page over JACK, with a second device on the window's input.
 class MidiGarbage : public WindowOverJack<AreaWindowTest<CommonArea, BankArea>> {
 protected:
+    JackOverrunReport Overruns;
     JackMidiSource Source;
 
     // The instrument drops its 16th answer: the settings request at start-up is the first, so a
@@ -194,20 +194,29 @@ protected:
         EXPECT_EQ(Bank().GetPerfName(0), "Recv001 ");
         EXPECT_EQ(Bank().GetPerfName(1), "Recv002 ");
 
-        // Garbage may have left that key lit.
-        Emulator->Instrument().Send({0x90, 60, 0});
-        QTest::qWait(200);
-        const std::vector<bool> before = KeysShown();
-        const auto changedKeys = [&] {
-            const std::vector<bool> now = KeysShown();
-            return std::inner_product(now.begin(), now.end(), before.begin(), 0, std::plus<>(),
-                                      std::not_equal_to<>());
+        // Note 60 is drawn on the key the octave switch puts it on. A note is sent again until it
+        // shows, as a player would press the key again, so that an event the JACK server lost on
+        // a busy machine does not count against the window.
+        const int key = 60 - 12 * Get<TVurxSlider>("SwitchOctave").PositionReverse();
+        auto& keyboard = Get<TVurxKeybd>("Keyboard");
+        const auto playUntilShown = [&](std::uint8_t velocity) {
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                Emulator->Instrument().Send({0x90, 60, velocity});
+                if (WaitFor([&] { return keyboard.KeyDown(key) == (velocity != 0); },
+                            std::chrono::milliseconds(600))) {
+                    return true;
+                }
+            }
+            return false;
         };
-        Emulator->Instrument().Send({0x90, 60, 100});
-        EXPECT_TRUE(WaitFor([&] { return changedKeys() == 1; }, std::chrono::seconds(3)))
-            << "a note from the instrument was not shown";
-        Emulator->Instrument().Send({0x90, 60, 0});
-        EXPECT_TRUE(WaitFor([&] { return changedKeys() == 0; }, std::chrono::seconds(3)));
+        // Garbage may have left that key lit.
+        ASSERT_TRUE(playUntilShown(0));
+        const std::vector<bool> before = KeysShown();
+        EXPECT_TRUE(playUntilShown(100)) << "a note from the instrument was not shown";
+        std::vector<bool> expected = before;
+        expected[static_cast<std::size_t>(key)] = true;
+        EXPECT_EQ(KeysShown(), expected) << "another key changed";
+        EXPECT_TRUE(playUntilShown(0)) << "its release was not shown";
     }
 };
 

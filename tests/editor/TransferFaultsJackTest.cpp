@@ -18,6 +18,8 @@ namespace {
 // bank 2 holding "Recv001".."Recv128", so every slot shows where it came from.
 class TransferFaults : public WindowOverJack<AreaWindowTest<BankArea>> {
 protected:
+    JackOverrunReport Overruns;
+
     // The emulator is started by each test, with its faults.
     void SetUp() override {
         SkipWithoutJack();
