@@ -43,12 +43,24 @@ std::vector<Message> EmulatorProgram::Received() const {
     return messages;
 }
 
-PerformanceRecord EmulatorProgram::EditBuffer() const {
-    Zq4nEmulator replay;
-    for (const Message& message : Received()) {
-        replay.Receive(message);
+std::unique_ptr<Zq4nEmulator> EmulatorProgram::Replay() const {
+    auto replay = std::make_unique<Zq4nEmulator>();
+    std::string error;
+    if (std::filesystem::exists(State)) {
+        EmulatorStateFile::Load(State.string(), *replay, error);
     }
-    return replay.EditBuffer();
+    for (const Message& message : Received()) {
+        replay->Receive(message);
+    }
+    return replay;
+}
+
+PerformanceRecord EmulatorProgram::EditBuffer() const {
+    return Replay()->EditBuffer();
+}
+
+UserBankMemory EmulatorProgram::ReplayedBank(int userBank) const {
+    return Replay()->UserBank(userBank);
 }
 
 int EmulatorProgram::Stop() {

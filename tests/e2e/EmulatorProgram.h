@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ public:
 
     // What it received so far, in order.
     std::vector<Message> Received() const;
-    // Its edit buffer now: what it received, replayed through the same instrument model.
+    // Its edit buffer and a user bank now: what it received, replayed through the same
+    // instrument model (user banks as they were at its start).
     PerformanceRecord EditBuffer() const;
+    UserBankMemory ReplayedBank(int userBank) const;
 
     // Stops it, which writes the state file; the exit code.
     int Stop();
@@ -42,6 +45,8 @@ public:
     std::string Output() const { return Process.Output(); }
 
 private:
+    std::unique_ptr<Zq4nEmulator> Replay() const;
+
     std::string Name;
     std::filesystem::path State;
     ChildProcess Process;

@@ -4,6 +4,7 @@
 #include "ProgramSession.h"
 
 #include "BankFileFormat.h"
+#include "JackOverruns.h"
 
 #include <algorithm>
 #include <fstream>
@@ -51,6 +52,9 @@ TEST_F(ProgramSession, StartsAsAUserStartsItAndEveryPageEditsTheInstrumentsEditB
                   (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none)
         << "the automation socket is open to this user only";
+    EXPECT_EQ(Ask("click NoSuchControl"), "error no control NoSuchControl");
+    EXPECT_EQ(Ask("click BtnPrefsDone"), "error BtnPrefsDone is not shown")
+        << "a control under a hidden panel takes no gesture";
 
     // The start-up parameter, performance 0 of bank A as seven dumps into the edit buffer, then
     // the request for the system settings once the window shows.
@@ -355,13 +359,26 @@ TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
 
+    // A message lost to a server overrun ends the receive in the time-out box; only such a
+    // loss is excused, and the receive is then tried once more.
+    JackOverruns overruns;
     Do("click BtnPageBank");
-    Do("click BtnBEBankRecvUsr1");
-    EXPECT_TRUE(WaitFor([&] { return WindowState() == "disabled receiving"; }, 5s));
-    Shot("receiving");
-    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle" || !NoDialog(); }, 150s))
-        << Ask("status");
-    ASSERT_TRUE(NoDialog()) << Ask("modal");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const int overrunsBefore = overruns.Count();
+        Do("click BtnBEBankRecvUsr1");
+        EXPECT_TRUE(WaitFor([&] { return WindowState() == "disabled receiving"; }, 5s));
+        if (attempt == 1) {
+            Shot("receiving");
+        }
+        ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle" || !NoDialog(); }, 150s))
+            << Ask("status");
+        if (NoDialog()) {
+            break;
+        }
+        ASSERT_GT(overruns.Count(), overrunsBefore) << Ask("modal");
+        ASSERT_LT(attempt, 2) << Ask("modal");
+        Do("press-button OK");
+    }
     for (int slot = 0; slot < BankSize; ++slot) {
         PerformanceRecord expected = userBank1[static_cast<std::size_t>(slot)];
         expected[73] = 40;
@@ -377,14 +394,23 @@ TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
         << Ask("status");
     EXPECT_TRUE(EditBufferFollows()) << "performance 0 is selected and sent after the receive";
 
-    Do("click BtnBEBankSendUsr2");
-    EXPECT_TRUE(WaitFor([&] { return WindowState() == "disabled idle"; }, 5s));
-    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 90s)) << Ask("status");
-    EXPECT_EQ(Fields(Ask("status")),
-              (std::vector<std::string>{"enabled idle", "Sending to User-2", "128 Emu 127 "}));
+    // The same for the send: a bulk dump lost to an overrun is excused once.
     UserBankMemory bankA;
     for (int slot = 0; slot < BankSize; ++slot) {
         bankA[static_cast<std::size_t>(slot)] = Perf(1, slot);
+    }
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const int overrunsBefore = overruns.Count();
+        Do("click BtnBEBankSendUsr2");
+        EXPECT_TRUE(WaitFor([&] { return WindowState() == "disabled idle"; }, 5s));
+        ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 90s)) << Ask("status");
+        EXPECT_EQ(Fields(Ask("status")),
+                  (std::vector<std::string>{"enabled idle", "Sending to User-2", "128 Emu 127 "}));
+        if (WaitFor([&] { return Emulator->ReplayedBank(2) == bankA; }, 5s)) {
+            break;
+        }
+        ASSERT_GT(overruns.Count(), overrunsBefore) << "user bank 2 differs from bank A";
+        ASSERT_LT(attempt, 2) << "user bank 2 differs from bank A";
     }
     EXPECT_EQ(ExitWithButton(), 0);
     ASSERT_EQ(Emulator->Stop(), 0);
