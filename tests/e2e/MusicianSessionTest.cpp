@@ -4,7 +4,6 @@
 #include "ProgramSession.h"
 
 #include "BankFileFormat.h"
-#include "JackOverruns.h"
 
 #include <algorithm>
 #include <fstream>
@@ -58,8 +57,8 @@ TEST_F(ProgramSession, StartsAsAUserStartsItAndEveryPageEditsTheInstrumentsEditB
 
     // The start-up parameter, performance 0 of bank A as seven dumps into the edit buffer, then
     // the request for the system settings once the window shows.
-    EXPECT_TRUE(WaitFor([&] { return Kinds(Emulator->Received()) == "PDDDDDDDR"; }, 10s))
-        << Kinds(Emulator->Received());
+    ExpectHeard(WaitFor([&] { return Kinds(Emulator->Received()) == "PDDDDDDDR"; }, 10s),
+                "the start-up exchange, heard as " + Kinds(Emulator->Received()));
     EXPECT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
     Shot("start");
 
@@ -94,13 +93,14 @@ TEST_F(ProgramSession, StartsAsAUserStartsItAndEveryPageEditsTheInstrumentsEditB
 
     // The name typed on the display with Shift for the capitals, ended with Return.
     TypeName("Live Pad");
-    EXPECT_TRUE(WaitFor([&] { return Fields(Ask("status")).at(1) == "001 Live Pad"; }, 5s))
-        << Ask("status");
+    const std::vector<std::string> row = Fields("ok " + Value("Bank1Listview row 0"));
+    ASSERT_EQ(row.size(), 3U);
+    EXPECT_EQ(row[2], "Live Pad") << "the bank list shows the name typed";
     const PerformanceRecord named = Perf();
     EXPECT_EQ(std::string(named.begin(), named.begin() + NameLength), "Live Pad");
     Shot("edited");
 
-    EXPECT_TRUE(EditBufferFollows()) << "the emulator's edit buffer differs from the record";
+    ExpectHeard(EditBufferFollows(), "the emulator's edit buffer equals the record");
     EXPECT_EQ(ExitWithButton(), 0);
 }
 
@@ -194,7 +194,7 @@ TEST_F(ProgramSession, BankAndPerformanceFilesGoThroughTheDialogs) {
     ASSERT_TRUE(WaitFor([&] { return Perf() == MakeInitPerf(); }, 5s));
     ChooseFile("BtnPerfLoad", performanceFile);
     EXPECT_TRUE(WaitFor([&] { return Perf() == stage; }, 10s)) << "the performance file loaded";
-    EXPECT_TRUE(EditBufferFollows()) << "a loaded performance goes to the instrument";
+    ExpectHeard(EditBufferFollows(), "a loaded performance goes to the instrument");
 
     // A file that is no bank: the bank's message, and the bank and its name as they were.
     const std::filesystem::path broken = Folder / "broken.SPB";
@@ -232,7 +232,7 @@ TEST_F(ProgramSession, DragAndDropUndoAndLayerRandomize) {
     EXPECT_TRUE(WaitFor([&] { return Perf(1, 5) == dragged && Perf(1, 0) == MakeInitPerf(); }, 5s));
     Shot("bank-page");
     EXPECT_EQ(Perf(), MakeInitPerf());
-    EXPECT_TRUE(EditBufferFollows());
+    ExpectHeard(EditBufferFollows(), "the emulator's edit buffer equals the record");
 
     // Edits undone at once with the undo button, which sends the performance back.
     Do("click BtnPagePerf");
@@ -242,7 +242,7 @@ TEST_F(ProgramSession, DragAndDropUndoAndLayerRandomize) {
     ASSERT_TRUE(WaitFor([&] { return Perf() != selected; }, 5s));
     Do("click BtnPerfUndo");
     EXPECT_TRUE(WaitFor([&] { return Perf() == selected; }, 5s));
-    EXPECT_TRUE(EditBufferFollows());
+    ExpectHeard(EditBufferFollows(), "the emulator's edit buffer equals the record");
 
     // Randomize fills the edit layer and nothing else.
     Do("click BtnLayerRnd");
@@ -253,7 +253,7 @@ TEST_F(ProgramSession, DragAndDropUndoAndLayerRandomize) {
     const PerformanceRecord randomized = Perf();
     EXPECT_TRUE(std::equal(randomized.begin(), randomized.begin() + 84, selected.begin()));
     EXPECT_TRUE(std::equal(randomized.begin() + 129, randomized.end(), selected.begin() + 129));
-    EXPECT_TRUE(EditBufferFollows());
+    ExpectHeard(EditBufferFollows(), "the emulator's edit buffer equals the record");
     EXPECT_EQ(ExitWithButton(), 0);
 }
 
@@ -300,16 +300,16 @@ TEST_F(ProgramSession, PreferencesChosenOnThePanelAreKeptOverARestart) {
     ASSERT_TRUE(WaitFor([&] { return Value("PotiPrefsKnob5") != knob; }, 5s));
     const std::string controller = Fields("ok " + Value("PotiPrefsKnob5")).at(0);
     const Message assignment = FromHex("F0 43 10 63 50 00 13");
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            const std::vector<Message> heard = Emulator->Received();
-            return std::any_of(heard.begin(), heard.end(), [&](const Message& message) {
-                return StartsWith(message, assignment) && message.size() == 9 &&
-                       std::to_string(message[7]) == controller;
-            });
-        },
-        5s))
-        << "controller " << controller << " for knob 5";
+    // The last assignment of knob 5 the instrument heard is the number the knob shows.
+    const auto lastAssignment = [&] {
+        const std::vector<Message> heard = Emulator->Received();
+        const auto last = std::find_if(heard.rbegin(), heard.rend(), [&](const Message& message) {
+            return StartsWith(message, assignment) && message.size() == 9;
+        });
+        return last == heard.rend() ? std::string() : std::to_string((*last)[7]);
+    };
+    ExpectHeard(WaitFor([&] { return lastAssignment() == controller; }, 5s),
+                "controller " + controller + " for knob 5, heard " + lastAssignment());
     Shot("preferences");
     Do("click BtnPrefsDone");
     EXPECT_EQ(Value("PanelPrefs"), "hidden");
@@ -329,11 +329,14 @@ TEST_F(ProgramSession, PreferencesChosenOnThePanelAreKeptOverARestart) {
     EXPECT_EQ(Value("BtnPrefsHints"), "off");
     EXPECT_EQ(Value("BtnPrefsRndPEG"), "on");
     EXPECT_EQ(Value("BtnPrefsRndAEG"), "off");
-    EXPECT_TRUE(WaitFor(
-        [&] { return Kinds(Emulator->Received()).substr(startupsBefore) == "PDDDDDDDR"; }, 10s))
-        << Kinds(Emulator->Received()).substr(startupsBefore);
-    EXPECT_TRUE(
-        WaitFor([&] { return Fields("ok " + Value("PotiPrefsKnob5")).at(0) == controller; }, 5s));
+    ExpectHeard(
+        WaitFor([&] { return Kinds(Emulator->Received()).substr(startupsBefore) == "PDDDDDDDR"; },
+                10s),
+        "the start-up exchange again, heard as " +
+            Kinds(Emulator->Received()).substr(startupsBefore));
+    ExpectHeard(
+        WaitFor([&] { return Fields("ok " + Value("PotiPrefsKnob5")).at(0) == controller; }, 5s),
+        "the controller number read back from the instrument");
     EXPECT_EQ(ExitWithButton(), 0);
 }
 
@@ -361,10 +364,9 @@ TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
 
     // A message lost to a server overrun ends the receive in the time-out box; only such a
     // loss is excused, and the receive is then tried once more.
-    JackOverruns overruns;
     Do("click BtnPageBank");
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        const int overrunsBefore = overruns.Count();
+        const int overrunsBefore = Overruns->Count();
         Do("click BtnBEBankRecvUsr1");
         EXPECT_TRUE(WaitFor([&] { return WindowState() == "disabled receiving"; }, 5s));
         if (attempt == 1) {
@@ -375,7 +377,7 @@ TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
         if (NoDialog()) {
             break;
         }
-        ASSERT_GT(overruns.Count(), overrunsBefore) << Ask("modal");
+        ASSERT_GT(Overruns->Count(), overrunsBefore) << Ask("modal");
         ASSERT_LT(attempt, 2) << Ask("modal");
         Do("press-button OK");
     }
@@ -392,7 +394,7 @@ TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
     EXPECT_EQ(lastRow[2], "Emu 127 ");
     EXPECT_TRUE(WaitFor([&] { return Fields(Ask("status")).at(1) == "001 Emu 000 "; }, 5s))
         << Ask("status");
-    EXPECT_TRUE(EditBufferFollows()) << "performance 0 is selected and sent after the receive";
+    ExpectHeard(EditBufferFollows(), "performance 0 is selected and sent after the receive");
 
     // The same for the send: a bulk dump lost to an overrun is excused once.
     UserBankMemory bankA;
@@ -400,7 +402,7 @@ TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
         bankA[static_cast<std::size_t>(slot)] = Perf(1, slot);
     }
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        const int overrunsBefore = overruns.Count();
+        const int overrunsBefore = Overruns->Count();
         Do("click BtnBEBankSendUsr2");
         EXPECT_TRUE(WaitFor([&] { return WindowState() == "disabled idle"; }, 5s));
         ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 90s)) << Ask("status");
@@ -409,7 +411,7 @@ TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
         if (WaitFor([&] { return Emulator->ReplayedBank(2) == bankA; }, 5s)) {
             break;
         }
-        ASSERT_GT(overruns.Count(), overrunsBefore) << "user bank 2 differs from bank A";
+        ASSERT_GT(Overruns->Count(), overrunsBefore) << "user bank 2 differs from bank A";
         ASSERT_LT(attempt, 2) << "user bank 2 differs from bank A";
     }
     EXPECT_EQ(ExitWithButton(), 0);

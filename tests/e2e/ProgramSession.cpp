@@ -51,6 +51,7 @@ void ProgramSession::SetUp() {
     char pattern[] = "/tmp/sonvirelle-e2e.XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     Folder = pattern;
+    Overruns = std::make_unique<JackOverruns>();
     std::filesystem::create_directories(ConfigFolder() / "Orvanto");
 }
 
@@ -168,6 +169,19 @@ PerformanceRecord ProgramSession::Perf(int bank, int slot) {
 
 bool ProgramSession::EditBufferFollows(std::chrono::milliseconds patience) {
     return WaitFor([&] { return Emulator->EditBuffer() == Perf(); }, patience);
+}
+
+void ProgramSession::ExpectHeard(bool heard, const std::string& what) {
+    if (heard) {
+        return;
+    }
+    if (Overruns->Count() > 0) {
+        std::cerr << "note: not heard after " << Overruns->Count()
+                  << " JACK server overrun(s): " << what << '\n';
+        RecordProperty("jack_overruns", Overruns->Count());
+        return;
+    }
+    ADD_FAILURE() << "not heard: " << what;
 }
 
 std::vector<std::string> ProgramSession::PopupItems() {

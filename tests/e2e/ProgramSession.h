@@ -7,6 +7,7 @@
 #include "ChildProcess.h"
 #include "EmulatorProgram.h"
 #include "HookClient.h"
+#include "JackOverruns.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,9 @@ protected:
     PerformanceRecord Perf(int bank = 0, int slot = 0);
     // The emulator's edit buffer has become the performance being edited.
     bool EditBufferFollows(std::chrono::milliseconds patience = 10s);
+    // A check of what crossed JACK: a failure, unless the server reported an overrun during the
+    // test, which can drop a MIDI event; then only a note.
+    void ExpectHeard(bool heard, const std::string& what);
     // The open popup list's items and the active dialog's fields.
     std::vector<std::string> PopupItems();
     std::vector<std::string> Modal();
@@ -84,6 +88,7 @@ protected:
     std::unique_ptr<ChildProcess> Program;
     HookClient Hook;
     std::filesystem::path HookSocket;
+    std::unique_ptr<JackOverruns> Overruns;
 
 private:
     std::filesystem::path ConfigFolder() const { return Folder / "config"; }
