@@ -42,6 +42,7 @@ expected=(
     "$datadir/sonvirelle/Patches.dat" "$datadir/sonvirelle/Readme.rtf"
     "$datadir/applications/$app_id.desktop" "$datadir/metainfo/$app_id.metainfo.xml"
     "$datadir/icons/hicolor/scalable/apps/$app_id.svg" "$datadir/doc/sonvirelle/changelog.gz"
+    "$datadir/doc/sonvirelle/copyright"
     "$mandir/man1/sonvirelle.1.gz" "$mandir/man1/sonvirelle-cli.1.gz"
     "$mandir/man1/zq4n-emulator.1.gz"
 )
