@@ -10,6 +10,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+"$repo/scripts/deps.sh"
 build=${1:-$repo/build-fuzz}
 seconds=${SECONDS_PER_TARGET:-600}
 jobs=${JOBS:-2}

@@ -3,6 +3,7 @@
 # prints the path of the .deb. SONVIRELLE_PACKAGE_BUILD names the build folder (build-package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/deps.sh >&2
 
 build=${SONVIRELLE_PACKAGE_BUILD:-build-package}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \

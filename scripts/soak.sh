@@ -11,6 +11,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+"$repo/scripts/deps.sh"
 build=$repo/build-soak
 if [[ $# -gt 0 && $1 != -- ]]; then
     build=$1
