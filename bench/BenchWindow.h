@@ -7,39 +7,26 @@
 #include "BuiltInEmulatorBackend.h"
 #include "EditorAreas.h"
 #include "EditorPrompts.h"
+#include "KnobGesture.h"
 #include "Preferences.h"
+#include "ResidentMemory.h"
 #include "TMainWindow.h"
 #include "TVurxBtn.h"
 #include "TVurxPoti.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
-#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <numbers>
 #include <stdexcept>
 
 namespace sonvirelle::bench {
 
-// VmRSS of this process in kB; -1 where /proc is missing.
-inline long ResidentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return -1;
-}
+using testing::ResidentKilobytes;
 
 inline double Milliseconds(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -153,20 +140,7 @@ public:
         return knobs;
     }
 
-    // Drags the knob's pointer to value: pressed at the centre, moved far out along the angle
-    // of that value, released there.
-    static void TurnKnob(TVurxPoti& knob, int value) {
-        const double steps = knob.Maximum() - knob.Minimum();
-        const double sweep = 45.0 + (value - knob.Minimum() + 0.5) * 270.0 / steps;
-        const double radians = sweep * std::numbers::pi / 180.0;
-        const QPoint centre(knob.width() / 2, knob.height() / 2);
-        constexpr double Reach = 4000.0;
-        const QPoint to = centre + QPoint(static_cast<int>(std::lround(-std::sin(radians) * Reach)),
-                                          static_cast<int>(std::lround(std::cos(radians) * Reach)));
-        QTest::mousePress(&knob, Qt::LeftButton, {}, centre);
-        QTest::mouseMove(&knob, to);
-        QTest::mouseRelease(&knob, Qt::LeftButton, {}, to);
-    }
+    static void TurnKnob(TVurxPoti& knob, int value) { testing::DragKnobTo(knob, value); }
 
     // Clicks the row of the slot in bank A's list on the bank page and presses "edit", as a
     // user picks a performance to work on.

@@ -4,6 +4,7 @@
 // gestures on its controls.
 
 #include "EditorTestSupport.h"
+#include "KnobGesture.h"
 
 #include "ParameterCatalogue.h"
 #include "TPerfBank.h"
@@ -12,7 +13,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 namespace sonvirelle::testing {
 
@@ -101,20 +101,10 @@ protected:
         return offered;
     }
 
-    // Drags the knob's pointer to value: pressed at the centre, moved far out along the angle
-    // of that value, where one pixel is a fraction of a step.
+    // Turns the knob as a user does and checks it landed on the value.
     void TurnKnob(const char* name, int value) {
         auto& knob = Get<TVurxPoti>(name);
-        const double steps = knob.Maximum() - knob.Minimum();
-        const double sweep = 45.0 + (value - knob.Minimum() + 0.5) * 270.0 / steps;
-        const double radians = sweep * std::numbers::pi / 180.0;
-        const QPoint centre(knob.width() / 2, knob.height() / 2);
-        constexpr double Reach = 4000.0;
-        const QPoint to = centre + QPoint(static_cast<int>(std::lround(-std::sin(radians) * Reach)),
-                                          static_cast<int>(std::lround(std::cos(radians) * Reach)));
-        QTest::mousePress(&knob, Qt::LeftButton, {}, centre);
-        QTest::mouseMove(&knob, to);
-        QTest::mouseRelease(&knob, Qt::LeftButton, {}, to);
+        DragKnobTo(knob, value);
         ASSERT_EQ(knob.Position(), value) << name;
     }
 

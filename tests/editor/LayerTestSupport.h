@@ -1,14 +1,12 @@
 #pragma once
 
 #include "EditorTestSupport.h"
+#include "KnobGesture.h"
 #include "LayerArea.h"
 #include "MixStripArea.h"
 #include "TPerfBank.h"
 
 #include <QTimer>
-
-#include <cmath>
-#include <numbers>
 
 namespace sonvirelle::testing {
 
@@ -80,20 +78,8 @@ protected:
         QTest::mouseClick(&Get<TVurxBtn>(button), Qt::LeftButton);
     }
 
-    // Drags a knob from its centre to the angle of a value, as a user turns it.
-    void Turn(const std::string& knob, int value) {
-        auto& poti = Get<TVurxPoti>(knob);
-        const QPoint centre(poti.width() / 2, poti.height() / 2);
-        const double range = poti.Maximum() - poti.Minimum();
-        const double sweep = (value - poti.Minimum() + 0.5) * 270.0 / range;
-        const double angle = (std::min(sweep, 270.9) + 45.0) * std::numbers::pi / 180.0;
-        const double reach = 2000.0;
-        const QPoint at = centre + QPoint(static_cast<int>(std::lround(-std::sin(angle) * reach)),
-                                          static_cast<int>(std::lround(std::cos(angle) * reach)));
-        QTest::mousePress(&poti, Qt::LeftButton, {}, centre);
-        QTest::mouseMove(&poti, at);
-        QTest::mouseRelease(&poti, Qt::LeftButton, {}, at);
-    }
+    // Turns a knob to a value as a user does.
+    void Turn(const std::string& knob, int value) { DragKnobTo(Get<TVurxPoti>(knob), value); }
 
     // Clicks a button that opens a popup choice and picks item n (1-based) from the list.
     void Choose(const std::string& button, int item) {

@@ -2,33 +2,16 @@
 // program start to the painted window and the resident memory after start-up.
 //   page_render OUTPUT_FOLDER   (QT_SCALE_FACTOR=2 for the doubled pictures)
 
+#include "ResidentMemory.h"
 #include "TMainWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <iostream>
-
-namespace {
-
-long ResidentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QElapsedTimer clock;
@@ -60,8 +43,8 @@ int main(int argc, char** argv) {
             page->hide();
         }
         std::cout << "start-up to painted window (without the 300 ms pause): " << startup
-                  << " ms\nresident memory after start-up: " << ResidentKilobytes() / 1024
-                  << " MB\n";
+                  << " ms\nresident memory after start-up: "
+                  << sonvirelle::testing::ResidentKilobytes() / 1024 << " MB\n";
         window.close();
     };
     return application.exec();
