@@ -1,5 +1,6 @@
 #include "RtMidiBackend.h"
 
+#include "IncomingMessages.h"
 #include "JackSendPacer.h"
 
 #include <alsa/asoundlib.h>
@@ -148,63 +149,6 @@ MidiResult OpenPort(RtMidiType& midi, ErrorCollector& errors, const std::string&
     return {};
 }
 
-constexpr std::uint8_t SysExStart = 0xF0;
-constexpr std::uint8_t SysExEnd = 0xF7;
-constexpr std::uint8_t FirstRealTime = 0xF8;
-
-// The bytes a message with this status byte has, itself included.
-std::size_t MessageSize(std::uint8_t status) {
-    switch (status >> 4) {
-    case 0xC:
-    case 0xD:
-        return 2;
-    case 0xF:
-        return status == 0xF2 ? 3 : (status == 0xF1 || status == 0xF3) ? 2 : 1;
-    default:
-        return 3;
-    }
-}
-
-// The first message of bytes: its length, and whether it is whole. A SysEx ends at F7; any other
-// status byte but a real-time one ends it unfinished, as does a new status byte a message that
-// lacks data bytes.
-std::pair<std::size_t, bool> FirstMessage(std::span<const std::uint8_t> bytes) {
-    const std::uint8_t status = bytes.front();
-    if (status < 0x80) {
-        return {1, false};
-    }
-    if (status == SysExStart) {
-        for (std::size_t at = 1; at < bytes.size(); ++at) {
-            if (bytes[at] == SysExEnd) {
-                return {at + 1, true};
-            }
-            if (bytes[at] >= 0x80 && bytes[at] < FirstRealTime) {
-                return {at, false};
-            }
-        }
-        return {bytes.size(), false};
-    }
-    const std::size_t size = MessageSize(status);
-    std::size_t length = 1;
-    while (length < size && length < bytes.size() && bytes[length] < 0x80) {
-        ++length;
-    }
-    return {length, length == size};
-}
-
-// RtMidi glues whatever arrives after a SysEx that never ended onto it, up to the next message
-// that ends in F7, so one broken SysEx would swallow the messages after it, a bank's next answer
-// among them. The unfinished SysEx is dropped and the rest handed on message by message.
-void HandOnSysEx(std::span<const std::uint8_t> bytes, const MidiInputHandler& handler) {
-    while (!bytes.empty()) {
-        const auto [length, whole] = FirstMessage(bytes);
-        if (whole) {
-            handler(bytes.first(length));
-        }
-        bytes = bytes.subspan(length);
-    }
-}
-
 class RtMidiInputConnection : public MidiInputConnection {
 public:
     RtMidiInputConnection(RtMidi::Api api, const std::string& clientName, MidiInputHandler handler)
@@ -226,8 +170,10 @@ private:
             return;
         }
         const MidiInputHandler& handler = static_cast<RtMidiInputConnection*>(self)->Handler;
-        if (message->front() == SysExStart) {
-            HandOnSysEx(*message, handler);
+        // Whole messages as the MIDI system delivers them go straight on; what RtMidi joined to
+        // a SysEx is taken apart first.
+        if (message->front() == 0xF0) {
+            SplitIncomingMessages(*message, handler);
         } else {
             handler(*message);
         }

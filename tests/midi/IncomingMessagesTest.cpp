@@ -1,0 +1,58 @@
+#include "IncomingMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace sonvirelle {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct SplitCase {
+    const char* what;
+    Bytes given;
+    std::vector<Bytes> handedOn;
+};
+
+class IncomingMessagesSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(IncomingMessagesSplit, HandsOnWholeMessagesInOrder) {
+    std::vector<Bytes> handedOn;
+    SplitIncomingMessages(GetParam().given, [&](std::span<const std::uint8_t> message) {
+        handedOn.emplace_back(message.begin(), message.end());
+    });
+    EXPECT_EQ(handedOn, GetParam().handedOn) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IncomingMessagesSplit,
+    ::testing::Values(
+        SplitCase{"a whole SysEx", {0xF0, 0x43, 0x10, 0xF7}, {{0xF0, 0x43, 0x10, 0xF7}}},
+        SplitCase{"clock inside a SysEx comes out first, the SysEx stays whole",
+                  {0xF0, 0x43, 0xF8, 0x10, 0xF7},
+                  {{0xF8}, {0xF0, 0x43, 0x10, 0xF7}}},
+        SplitCase{"active sensing just before the end",
+                  {0xF0, 0x01, 0x02, 0xFE, 0xF7},
+                  {{0xFE}, {0xF0, 0x01, 0x02, 0xF7}}},
+        SplitCase{"an unfinished SysEx is dropped, the note after it kept",
+                  {0xF0, 0x01, 0x02, 0x90, 0x3C, 0x64},
+                  {{0x90, 0x3C, 0x64}}},
+        SplitCase{"an unfinished SysEx before a whole one",
+                  {0xF0, 0x01, 0xF0, 0x43, 0x00, 0xF7},
+                  {{0xF0, 0x43, 0x00, 0xF7}}},
+        SplitCase{"messages glued after a SysEx",
+                  {0xF0, 0x7F, 0xF7, 0xC0, 0x05, 0xB0, 0x07, 0x64},
+                  {{0xF0, 0x7F, 0xF7}, {0xC0, 0x05}, {0xB0, 0x07, 0x64}}},
+        SplitCase{"a note cut short by a status byte is dropped",
+                  {0xF0, 0x00, 0x90, 0x3C, 0xF0, 0x01, 0xF7},
+                  {{0xF0, 0x01, 0xF7}}},
+        SplitCase{
+            "stray data bytes are dropped", {0xF0, 0x01, 0xF7, 0x22, 0x33}, {{0xF0, 0x01, 0xF7}}},
+        SplitCase{"only real-time bytes", {0xF0, 0xF8, 0xFA}, {{0xF8}, {0xFA}}}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
+
+} // namespace
+} // namespace sonvirelle
