@@ -10,7 +10,7 @@ scripts/deps.sh
 build=${SONVIRELLE_TEST_BUILD:-build-test}
 # clang, so that the libFuzzer targets build in the same tree and run briefly as tests.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DSONVIRELLE_SANITIZE=ON -DSONVIRELLE_FUZZ=ON
+    -DSONVIRELLE_SANITIZE=ON -DSONVIRELLE_FUZZ=ON -DSONVIRELLE_AUTOMATION=ON
 cmake --build "$build" -j"$(nproc)"
 
 scripts/check-format.sh

@@ -31,7 +31,12 @@ flock 9
 
 work=$(mktemp -d /tmp/sonvirelle-deb.XXXXXX)
 root=$work/root
+editor=
 cleanup() {
+    if [[ -n $editor ]]; then
+        kill -TERM "$editor" 2>/dev/null || true
+        wait "$editor" 2>/dev/null || true
+    fi
     # Nothing of the host may stay mounted inside before the folder goes.
     if grep -qF " $work/" /proc/mounts; then
         echo "still mounted under $work; left in place" >&2
@@ -128,6 +133,8 @@ entry=$(grep -l '^Exec=sonvirelle$' "$root"/usr/share/applications/*.desktop) ||
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" &&
     -f "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" ]] || fail "no icon $icon installed"
+! grep -qF SONVIRELLE_AUTOMATION_SOCKET "$root/usr/bin/sonvirelle" ||
+    fail "the packaged editor carries the automation hook of the test builds"
 log=$root/tmp/editor.log
 in_root QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=sonvirelle.data.info=true \
     QT_MESSAGE_PATTERN="%{category}: %{message}" \
