@@ -107,6 +107,7 @@ start_editor "$work/refused.log"
 wait_for_line "$work/refused.log" \
     "sonvirelle.data: Patches.dat not found in $prefix/$bindir/Patches.dat, $data/Patches.dat" 60 ||
     fail "no report of the missing catalogue; the editor said: $(cat "$work/refused.log")"
-sleep 1
+# An editor that went on would look up its manual next, within milliseconds.
+sleep 3
 ! grep -q "Readme.rtf" "$work/refused.log" || fail "the editor started without its catalogue"
 echo "installed under $prefix: files in place, validators pass, the editor found its data"
