@@ -405,9 +405,20 @@ TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
         const int overrunsBefore = Overruns->Count();
         Do("click BtnBEBankSendUsr2");
         EXPECT_TRUE(WaitFor([&] { return WindowState() == "disabled idle"; }, 5s));
-        ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 90s)) << Ask("status");
-        EXPECT_EQ(Fields(Ask("status")),
-                  (std::vector<std::string>{"enabled idle", "Sending to User-2", "128 Emu 127 "}));
+        // The last progress lines stay up for a second and may already have given way to the
+        // saved ones when the window is enabled again: they are looked for on the way.
+        std::vector<std::string> lastProgress;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                std::vector<std::string> status = Fields(Ask("status"));
+                if (status.size() == 3 && status[1] == "Sending to User-2") {
+                    lastProgress = {status[1], status[2]};
+                }
+                return !status.empty() && status.front() == "enabled idle";
+            },
+            90s))
+            << Ask("status");
+        EXPECT_EQ(lastProgress, (std::vector<std::string>{"Sending to User-2", "128 Emu 127 "}));
         if (WaitFor([&] { return Emulator->ReplayedBank(2) == bankA; }, 5s)) {
             break;
         }
