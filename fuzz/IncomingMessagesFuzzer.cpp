@@ -13,18 +13,6 @@ using namespace sonvirelle;
 
 namespace {
 
-std::size_t ShortMessageSize(std::uint8_t status) {
-    switch (status >> 4) {
-    case 0xC:
-    case 0xD:
-        return 2;
-    case 0xF:
-        return status == 0xF2 ? 3 : (status == 0xF1 || status == 0xF3) ? 2 : 1;
-    default:
-        return 3;
-    }
-}
-
 bool Whole(std::span<const std::uint8_t> message) {
     if (message.empty() || message.front() < 0x80) {
         return false;
@@ -42,7 +30,7 @@ bool Whole(std::span<const std::uint8_t> message) {
             return false;
         }
     }
-    return message.size() == ShortMessageSize(message.front());
+    return message.size() == MidiMessageSize(message.front());
 }
 
 void Check(bool condition) {

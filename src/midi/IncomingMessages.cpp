@@ -11,19 +11,6 @@ constexpr std::uint8_t SysExStart = 0xF0;
 constexpr std::uint8_t SysExEnd = 0xF7;
 constexpr std::uint8_t FirstRealTime = 0xF8;
 
-// The bytes a message with this status byte has, itself included.
-std::size_t MessageSize(std::uint8_t status) {
-    switch (status >> 4) {
-    case 0xC:
-    case 0xD:
-        return 2;
-    case 0xF:
-        return status == 0xF2 ? 3 : (status == 0xF1 || status == 0xF3) ? 2 : 1;
-    default:
-        return 3;
-    }
-}
-
 // The first message of bytes (no real-time bytes among them): its length, and whether it is
 // whole. A SysEx ends at F7 and any other status byte ends it unfinished; a message that lacks
 // data bytes is cut short by the next status byte.
@@ -43,7 +30,7 @@ std::pair<std::size_t, bool> FirstMessage(std::span<const std::uint8_t> bytes) {
         }
         return {bytes.size(), false};
     }
-    const std::size_t size = MessageSize(status);
+    const std::size_t size = MidiMessageSize(status);
     std::size_t length = 1;
     while (length < size && length < bytes.size() && bytes[length] < 0x80) {
         ++length;
@@ -52,6 +39,18 @@ std::pair<std::size_t, bool> FirstMessage(std::span<const std::uint8_t> bytes) {
 }
 
 } // namespace
+
+std::size_t MidiMessageSize(std::uint8_t status) {
+    switch (status >> 4) {
+    case 0xC:
+    case 0xD:
+        return 2;
+    case 0xF:
+        return status == 0xF2 ? 3 : (status == 0xF1 || status == 0xF3) ? 2 : 1;
+    default:
+        return 3;
+    }
+}
 
 void SplitIncomingMessages(std::span<const std::uint8_t> bytes, const MidiInputHandler& handler) {
     std::vector<std::uint8_t> rest;
