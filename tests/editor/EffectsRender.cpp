@@ -3,24 +3,19 @@
 //   effects_render OUTPUT_FOLDER
 
 #include "EffectsArea.h"
+#include "RenderToolStart.h"
 #include "TMainWindow.h"
 #include "ValueTables.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <memory>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir configuration;
-    qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
-    QApplication application(argc, argv);
-    const QDir output(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-
     using namespace sonvirelle;
+    testing::RenderToolStart start(argc, argv);
+    const QDir& output = start.Output;
+
     EditorEnvironment environment;
     environment.CatalogueFile = QStringLiteral(SONVIRELLE_SOURCE_DIR "/data/Patches.dat");
     TMainWindow window(environment);
@@ -45,5 +40,5 @@ int main(int argc, char** argv) {
         }
         window.close();
     };
-    return application.exec();
+    return start.Application.exec();
 }

@@ -2,28 +2,23 @@
 // program start to the painted window and the resident memory after start-up.
 //   page_render OUTPUT_FOLDER   (QT_SCALE_FACTOR=2 for the doubled pictures)
 
+#include "RenderToolStart.h"
 #include "ResidentMemory.h"
 #include "TMainWindow.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <iostream>
 
 int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir configuration;
-    qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
-    QApplication application(argc, argv);
-    const QDir output(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-
     using namespace sonvirelle;
+    testing::RenderToolStart start(argc, argv);
+    const QDir& output = start.Output;
+
     EditorEnvironment environment;
     environment.CatalogueFile = QStringLiteral(SONVIRELLE_SOURCE_DIR "/data/Patches.dat");
     TMainWindow window(environment);
@@ -47,5 +42,5 @@ int main(int argc, char** argv) {
                   << sonvirelle::testing::ResidentKilobytes() / 1024 << " MB\n";
         window.close();
     };
-    return application.exec();
+    return start.Application.exec();
 }
