@@ -85,7 +85,7 @@ void PageControls::Configure(const ControlLayout& layout, QWidget* widget) {
     case ControlKind::Knob: {
         auto& knob = static_cast<TVurxPoti&>(*widget);
         knob.BeginUpdate();
-        knob.SetVurxBitmap(&KnobStrip);
+        knob.SetVurxBitmap(&Holders.KnobStrip);
         knob.SetTransparent(true);
         knob.SetMaximum(layout.maximum);
         knob.SetMinimum(layout.minimum);
@@ -105,19 +105,20 @@ void PageControls::Configure(const ControlLayout& layout, QWidget* widget) {
         button.SetButtonMode(toggle ? ButtonModes::bmToggle : ButtonModes::bmNormal);
         button.SetButtonRows(ButtonFaces::CaptionRows);
         button.SetAktButtonRow(layout.captionRow);
-        button.SetVurxBitmap(toggle ? &ToggleFaces : &PushFaces);
+        button.SetVurxBitmap(toggle ? &Holders.ToggleFaces : &Holders.PushFaces);
         button.SetGroupIndex(layout.radioGroup);
         button.SetSwitched(toggle && layout.start == 1);
         break;
     }
     case ControlKind::ValueLabel:
     case ControlKind::NameLabel:
-        static_cast<TVurxLabel&>(*widget).SetVurxBitmap(&FontPicture);
+        static_cast<TVurxLabel&>(*widget).SetVurxBitmap(&Holders.FontPicture);
         break;
     case ControlKind::Slider:
     case ControlKind::Switch: {
         auto& slider = static_cast<TVurxSlider&>(*widget);
-        slider.SetVurxBitmap(layout.kind == ControlKind::Slider ? &FaderThumb : &SwitchThumb);
+        slider.SetVurxBitmap(layout.kind == ControlKind::Slider ? &Holders.FaderThumb
+                                                                : &Holders.SwitchThumb);
         slider.SetTransparent(true);
         slider.SetMin(layout.minimum);
         slider.SetMax(layout.maximum);
@@ -131,8 +132,8 @@ void PageControls::Configure(const ControlLayout& layout, QWidget* widget) {
     }
     case ControlKind::Lcd: {
         auto& display = static_cast<TVurxLCD&>(*widget);
-        display.SetGlyphStrip(TLcdColors::lcBlue, &BlueGlyphs);
-        display.SetGlyphStrip(TLcdColors::lcGreen, &GreenGlyphs);
+        display.SetGlyphStrip(TLcdColors::lcBlue, &Holders.BlueGlyphs);
+        display.SetGlyphStrip(TLcdColors::lcGreen, &Holders.GreenGlyphs);
         display.SetLCDColor(TLcdColors::lcGreen);
         display.SetBorderHoriz(LcdBorderHoriz);
         display.SetBorderVert(LcdBorderVert);
@@ -195,14 +196,7 @@ void PageControls::LinkToOwner(const ControlLayout& layout, QWidget* widget) {
 
 void PageControls::RefreshPictures(qreal devicePixelRatio) {
     const SkinPictures& pictures = Artwork.pictures(devicePixelRatio);
-    KnobStrip.SetBitmap(pictures.knobStrip.pixmap);
-    FaderThumb.SetBitmap(pictures.faderThumb.pixmap);
-    SwitchThumb.SetBitmap(pictures.switchThumb.pixmap);
-    FontPicture.SetBitmap(pictures.bitmapFont.pixmap);
-    ToggleFaces.SetBitmap(pictures.toggleFaces.pixmap);
-    PushFaces.SetBitmap(pictures.pushFaces.pixmap);
-    BlueGlyphs.SetBitmap(pictures.blueLcdGlyphs.pixmap);
-    GreenGlyphs.SetBitmap(pictures.greenLcdGlyphs.pixmap);
+    Holders.Load(pictures);
     for (const Placed& placed : Widgets) {
         if (placed.Widget != nullptr) {
             SetPicturesOf(*placed.Layout, placed.Widget, pictures);

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "PageLayout.h"
 #include "Skin.h"
+#include "SkinHolders.h"
 
 #include <QPointer>
 #include <QString>
@@ -55,14 +56,7 @@ private:
     void SetPicturesOf(const ControlLayout& layout, QWidget* widget, const SkinPictures& pictures);
 
     Skin& Artwork;
-    TVurxBmp KnobStrip;
-    TVurxBmp FaderThumb;
-    TVurxBmp SwitchThumb;
-    TVurxBmp FontPicture;
-    TVurxBmp ToggleFaces;
-    TVurxBmp PushFaces;
-    TVurxBmp BlueGlyphs;
-    TVurxBmp GreenGlyphs;
+    SkinHolders Holders;
 
     struct Placed {
         const ControlLayout* Layout;

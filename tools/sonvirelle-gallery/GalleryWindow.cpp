@@ -83,14 +83,7 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
 
 void GalleryWindow::LoadPictures() {
     const SkinPictures& pictures = Artwork.pictures(devicePixelRatioF());
-    KnobStrip.SetBitmap(pictures.knobStrip.pixmap);
-    FaderThumb.SetBitmap(pictures.faderThumb.pixmap);
-    SwitchThumb.SetBitmap(pictures.switchThumb.pixmap);
-    FontPicture.SetBitmap(pictures.bitmapFont.pixmap);
-    ToggleFaces.SetBitmap(pictures.toggleFaces.pixmap);
-    PushFaces.SetBitmap(pictures.pushFaces.pixmap);
-    BlueGlyphs.SetBitmap(pictures.blueLcdGlyphs.pixmap);
-    GreenGlyphs.SetBitmap(pictures.greenLcdGlyphs.pixmap);
+    Holders.Load(pictures);
     for (const auto& [led, color] : Leds)
         led->SetBitmap(pictures.led(color).pixmap);
     Keyboard->SetKeysUpBitmap(pictures.keysUp.pixmap);
@@ -110,7 +103,7 @@ void GalleryWindow::showEvent(QShowEvent* event) {
 
 TVurxPoti* GalleryWindow::AddKnob(QPoint place, const QString& caption) {
     auto* knob = new TVurxPoti(this);
-    knob->SetVurxBitmap(&KnobStrip);
+    knob->SetVurxBitmap(&Holders.KnobStrip);
     knob->SetTransparent(true);
     knob->move(place);
     knob->SetPosVurxLabel(AddValueLabel(place + QPoint(12, -10), ValueLabelWidth));
@@ -125,7 +118,7 @@ TVurxPoti* GalleryWindow::AddKnob(QPoint place, const QString& caption) {
 
 TVurxLabel* GalleryWindow::AddValueLabel(QPoint centreTop, int width) {
     auto* label = new TVurxLabel(this);
-    label->SetVurxBitmap(&FontPicture);
+    label->SetVurxBitmap(&Holders.FontPicture);
     label->setGeometry(centreTop.x() - width / 2, centreTop.y(), width, 7);
     return label;
 }
@@ -193,7 +186,7 @@ void GalleryWindow::AddSliders() {
     };
     for (const auto& s : sliders) {
         auto* slider = new TVurxSlider(this);
-        slider->SetVurxBitmap(s.volume ? &FaderThumb : &SwitchThumb);
+        slider->SetVurxBitmap(s.volume ? &Holders.FaderThumb : &Holders.SwitchThumb);
         slider->SetTransparent(true);
         slider->setGeometry(s.x, s.y, 18, s.height);
         slider->SetMax(s.max);
@@ -223,8 +216,8 @@ void GalleryWindow::AddDisplays() {
     auto addDisplay = [this](QPoint place, int lines, int columns, TLcdColors color,
                              const QStringList& text) {
         auto* display = new TVurxLCD(this);
-        display->SetGlyphStrip(TLcdColors::lcBlue, &BlueGlyphs);
-        display->SetGlyphStrip(TLcdColors::lcGreen, &GreenGlyphs);
+        display->SetGlyphStrip(TLcdColors::lcBlue, &Holders.BlueGlyphs);
+        display->SetGlyphStrip(TLcdColors::lcGreen, &Holders.GreenGlyphs);
         display->SetLCDColor(color);
         display->SetLineSpacing(4);
         display->SetBorderVert(1);
@@ -264,7 +257,7 @@ void GalleryWindow::AddToggleButtons() {
         button->SetButtonMode(ButtonModes::bmToggle);
         button->SetButtonRows(ButtonFaces::CaptionRows);
         button->SetAktButtonRow(row);
-        button->SetVurxBitmap(&ToggleFaces);
+        button->SetVurxBitmap(&Holders.ToggleFaces);
         button->SetGroupIndex(groupOf(row));
         button->SetStateLed(AddLed(place + QPoint(6, -9), groupOf(row) == 0));
         button->move(place);
@@ -286,7 +279,7 @@ void GalleryWindow::AddPushButtons() {
         auto* button = new TVurxBtn(this);
         button->SetButtonRows(ButtonFaces::CaptionRows);
         button->SetAktButtonRow(row);
-        button->SetVurxBitmap(&PushFaces);
+        button->SetVurxBitmap(&Holders.PushFaces);
         button->move(place);
         const QString caption =
             QString::fromLatin1(ButtonFaces::PushCaptions[static_cast<std::size_t>(row)]);
@@ -331,7 +324,7 @@ void GalleryWindow::AddKeyboard() {
 
     Sections.push_back({{560, 334, 220, 84}, QStringLiteral("STATUS")});
     Status = new TVurxLCD(this);
-    Status->SetGlyphStrip(TLcdColors::lcGreen, &GreenGlyphs);
+    Status->SetGlyphStrip(TLcdColors::lcGreen, &Holders.GreenGlyphs);
     Status->SetLCDColor(TLcdColors::lcGreen);
     Status->SetLineSpacing(4);
     Status->SetBorderVert(1);
@@ -390,7 +383,7 @@ void GalleryWindow::AddCaptionStrips() {
         button->SetButtonMode(ButtonModes::bmToggle);
         button->SetButtonRows(ButtonFaces::CaptionRows);
         button->SetAktButtonRow(mode.row);
-        button->SetVurxBitmap(&ToggleFaces);
+        button->SetVurxBitmap(&Holders.ToggleFaces);
         button->SetGroupIndex(5);
         button->SetStateLed(AddLed({mode.x + 6, 462}, false));
         button->move(mode.x, 471);

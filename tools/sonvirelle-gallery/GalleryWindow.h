@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "Skin.h"
+#include "SkinHolders.h"
 
 #include <QRect>
 #include <QString>
@@ -50,14 +51,7 @@ private:
     void PickArpeggioType(TVurxBtn& sender);
 
     Skin Artwork;
-    TVurxBmp KnobStrip;
-    TVurxBmp FaderThumb;
-    TVurxBmp SwitchThumb;
-    TVurxBmp FontPicture;
-    TVurxBmp ToggleFaces;
-    TVurxBmp PushFaces;
-    TVurxBmp BlueGlyphs;
-    TVurxBmp GreenGlyphs;
+    SkinHolders Holders;
     TVurxPopup Popup;
 
     TVurxLCD* Status = nullptr;
