@@ -1,30 +1,17 @@
 #pragma once
 
-// The start of a program that renders the editor to PNG files: offscreen unless another platform
-// is asked for, with a scratch configuration so the user's preferences are neither read nor
-// changed, and the output folder from the command line.
+// The start of a program that renders the editor to PNG files: the scratch environment, the
+// application and the output folder from the command line.
+
+#include "ScratchQtEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 namespace sonvirelle::testing {
 
-// A base, so that the environment is set before the application reads it.
-class RenderToolEnvironment {
-protected:
-    RenderToolEnvironment() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        qputenv("XDG_CONFIG_HOME", Configuration.path().toLocal8Bit());
-    }
-
-private:
-    QTemporaryDir Configuration;
-};
-
-class RenderToolStart : private RenderToolEnvironment {
+// The environment is a base so that it is set before the application reads it.
+class RenderToolStart : private ScratchQtEnvironment {
 public:
     RenderToolStart(int& argc, char** argv)
         : Application(argc, argv),
