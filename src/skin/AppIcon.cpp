@@ -1,9 +1,9 @@
 #include "AppIcon.h"
 
+#include "PaintedIconEngine.h"
 #include "SkinPalette.h"
 
 #include <QPainter>
-#include <QPixmap>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -252,11 +252,7 @@ QImage AppIcon::Paint(int size) {
 }
 
 QIcon AppIcon::Make() {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(QPixmap::fromImage(Paint(size)));
-    }
-    return icon;
+    return QIcon(new PaintedIconEngine(&AppIcon::Paint, {16, 22, 24, 32, 48, 64, 128, 256}));
 }
 
 QByteArray AppIcon::Svg() {

@@ -17,7 +17,8 @@ public:
     // One picture of size x size pixels.
     static QImage Paint(int size);
 
-    // The window icon: the usual sizes from 16 to 256 pixels.
+    // The window icon, offering the usual sizes from 16 to 256 pixels, each painted when first
+    // asked for.
     static QIcon Make();
 
     // The same shapes as a standalone SVG document.

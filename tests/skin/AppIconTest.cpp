@@ -27,6 +27,14 @@ TEST(AppIcon, EverySizeShowsThePlateWithGreenAndRedLampsAndTheKnob) {
     }
 }
 
+TEST(AppIcon, WindowIconOffersTheUsualSizesAndPaintsTheOneAskedFor) {
+    const QIcon icon = AppIcon::Make();
+    EXPECT_EQ(icon.availableSizes().size(), 8);
+    EXPECT_EQ(icon.availableSizes().front(), QSize(16, 16));
+    EXPECT_EQ(icon.pixmap(48).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              AppIcon::Paint(48));
+}
+
 TEST(AppIcon, SvgIsWellFormedAndEveryGradientItUsesIsDefined) {
     const QByteArray svg = AppIcon::Svg();
     QXmlStreamReader reader(svg);
