@@ -12,8 +12,8 @@ namespace sonvirelle {
 namespace {
 
 // The displays' cells (5 x 7 glyphs one pixel apart) inside the sizes the layout gives them.
-constexpr int LcdBorderHoriz = 1;
-constexpr int LcdBorderVert = 2;
+constexpr int LcdBorderHoriz = 0;
+constexpr int LcdBorderVert = 1;
 constexpr int LcdLineSpacing = 4;
 
 constexpr int KeysPerOctave = 12;

@@ -75,6 +75,34 @@ TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThemOnTheirPages) {
     EXPECT_EQ(Window->findChild<QWidget*>("PanelPrefs")->geometry(), QRect(168, 489, 553, 111));
 }
 
+TEST_F(MainWindow, DisplaysHaveTheSizeOfTheirTextGridAndLineTwoStartsAtRowThirteen) {
+    // Cells 6 pixels apart plus one column; lines of 7 dots 4 apart, one blank row above and
+    // below: a 20-column, 2-line display is 121 x 22.
+    Open();
+    const struct {
+        const char* name;
+        QSize size;
+    } cases[] = {
+        {"LCDPerformance", {121, 22}}, {"LCDArpeggio", {121, 22}},  {"LCDEffects", {121, 33}},
+        {"LCDAssign", {91, 22}},       {"LCDOscillator", {85, 22}}, {"LCDMidiPort", {175, 22}},
+    };
+    for (const auto& expected : cases) {
+        auto& display = Get<TVurxLCD>(expected.name);
+        EXPECT_EQ(display.size(), expected.size) << expected.name;
+        EXPECT_EQ(display.CellOrigin(1, 1), QPoint(1, 2)) << expected.name;
+        EXPECT_EQ(display.CellOrigin(2, 1), QPoint(1, 13)) << expected.name;
+        // The glyph cells of line 2 begin on row 13: above them the backlight, in them dots.
+        display.SetLine(2, QStringLiteral("####################"));
+        const QImage picture = display.grab().toImage();
+        const QColor backlight = display.BackgroundColor();
+        EXPECT_EQ(picture.pixelColor(1, 12), backlight) << expected.name;
+        bool dotOnRow13 = false;
+        for (int x = 1; x <= 5; ++x)
+            dotOnRow13 = dotOnRow13 || picture.pixelColor(x, 13) != backlight;
+        EXPECT_TRUE(dotOnRow13) << expected.name;
+    }
+}
+
 TEST_F(MainWindow, ControlsStartWithTheirLabelsLedsAndGroups) {
     Open();
     EXPECT_EQ(Get<TVurxPoti>("PotiOscNoteHigh").PosVurxLabel()->Text(), QStringLiteral("G8"));
