@@ -21,6 +21,25 @@ constexpr int OtherKey = 255;
 constexpr int LowerCaseStep = 'a' - 'A';
 const QString NameCharacters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890 ");
 
+// The digit a key of the digit row stands for, or 0. Qt names the character a key makes, so with
+// Shift (or on layouts whose digits need Shift) the digit comes from the key's place: Linux's
+// keyboard layer numbers the row 1..9, 0 as the key codes 10..19 on X11 and Wayland alike.
+int DigitRowKey(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        return key;
+    }
+#ifdef Q_OS_LINUX
+    constexpr quint32 FirstDigitRowCode = 10;
+    constexpr quint32 DigitsInRow = 10;
+    const quint32 place = event.nativeScanCode() - FirstDigitRowCode;
+    if (event.nativeScanCode() >= FirstDigitRowCode && place < DigitsInRow) {
+        return place == DigitsInRow - 1 ? Qt::Key_0 : Qt::Key_1 + static_cast<int>(place);
+    }
+#endif
+    return 0;
+}
+
 bool IsMouseButtonEvent(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
            type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
@@ -156,6 +175,10 @@ int CommonArea::KeyDownCode(const QKeyEvent& event) {
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         return ShiftDown ? key : key + LowerCaseStep;
+    }
+    // A name takes the key, not the character it makes: Shift+1 is "1", not "!".
+    if (const int digit = DigitRowKey(event); digit != 0) {
+        return digit;
     }
     // Printable keys carry their character code; the others are no character of a name.
     return key > 0 && key < OtherKey ? key : OtherKey;

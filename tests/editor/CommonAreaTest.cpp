@@ -3,6 +3,8 @@
 #include "CommonArea.h"
 #include "ValueTables.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 namespace sonvirelle::testing {
@@ -56,6 +58,51 @@ TEST_F(CommonAreaTest, TypedNameKeepsEightCharactersFollowsShiftAndIsSentOnEnter
     // Idle again: keys reach the window's controls untouched and change nothing.
     Press(Qt::Key_B);
     EXPECT_EQ(StoredName(), "InitPeaA");
+}
+
+TEST_F(CommonAreaTest, NameTakesTheKeyNotTheCharacterItMakes) {
+    // Key events as X11 and Wayland deliver them: Qt's key names the character made, the native
+    // scan code the key's place (10..19 is the digit row 1..9, 0).
+    const struct {
+        Qt::Key key;
+        bool shift;
+        quint32 scanCode;
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {Qt::Key_1, false, 10, "1", "1       "},
+        {Qt::Key_Exclam, true, 10, "!", "1       "},     // Shift+1 on a US keyboard
+        {Qt::Key_ParenRight, true, 19, ")", "0       "}, // Shift+0
+        {Qt::Key_Ampersand, false, 10, "&", "1       "}, // the 1 key of a French keyboard
+        {Qt::Key_7, true, 16, "7", "7       "},          // a layout whose digits need Shift
+        {Qt::Key_A, true, 38, "A", "A       "},
+        {Qt::Key_A, false, 38, "a", "a       "},
+        {Qt::Key_Exclam, true, 0, "!", "        "}, // no place known: a character, not a key
+        {Qt::Key_Minus, false, 20, "-", "        "},
+    };
+    const auto send = [this](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                             quint32 scanCode, const QString& text) {
+        QKeyEvent event(type, key, modifiers, scanCode, 0, 0, text);
+        QApplication::sendEvent(Window.get(), &event);
+    };
+    for (const auto& typed : cases) {
+        SCOPED_TRACE(typed.text);
+        StartNameEntry();
+        PressTimes(Qt::Key_Backspace, 8);
+        const Qt::KeyboardModifiers modifiers = typed.shift ? Qt::ShiftModifier : Qt::NoModifier;
+        if (typed.shift) {
+            send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 50, {});
+        }
+        send(QEvent::KeyPress, typed.key, modifiers, typed.scanCode,
+             QString::fromLatin1(typed.text));
+        send(QEvent::KeyRelease, typed.key, modifiers, typed.scanCode,
+             QString::fromLatin1(typed.text));
+        if (typed.shift) {
+            send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, 50, {});
+        }
+        Press(Qt::Key_Return);
+        EXPECT_EQ(StoredName(), typed.name);
+    }
 }
 
 TEST_F(CommonAreaTest, EmptyNameStoresEightBlanksAndAnEmptySlotStartsFromDashes) {
