@@ -1,6 +1,7 @@
 #include "BankArea.h"
 
 #include "BankLists.h"
+#include "FileFilters.h"
 #include "TMainWindow.h"
 #include "TPerfBank.h"
 #include "TVurxMidiPort.h"
@@ -22,13 +23,6 @@ namespace sonvirelle {
 namespace {
 
 constexpr int UserBankTarget = 1;
-
-const QStringList BankOpenFilters{QStringLiteral("Sonvirelle Performance-bank (*.SPB)")};
-const QStringList BankSaveFilters{QStringLiteral("Sonvirelle Performance-bank (*.SPB)"),
-                                  QStringLiteral("Standard Midi-file for Userbank 1 (*.MID)"),
-                                  QStringLiteral("Standard Midi-file for Userbank 2 (*.MID)")};
-const QStringList PerformanceFilters{QStringLiteral("Sonvirelle Performance (*.SPF)"),
-                                     QStringLiteral("SysEx-binary (*.SYX)")};
 
 // The file kinds SavePerformanceFile takes for the two performance filters.
 constexpr int PerformanceFileKind = 0;
@@ -246,7 +240,7 @@ void BankArea::BtnBankActiveMouseUp(int bankNo) {
 void BankArea::BtnBEBankFileLoadMouseUp() {
     TPerfBankArray& active = Window.State().Active();
     const auto answer = Window.UserPrompts().AskFile(
-        {false, BankOpenFilters, DirectoryOf(active.FileName), QString()});
+        {false, BankOpenFilters(), DirectoryOf(active.FileName), QString()});
     if (!answer) {
         return;
     }
@@ -262,7 +256,7 @@ void BankArea::BtnBEBankFileLoadMouseUp() {
 void BankArea::BtnBEBankFileSaveMouseUp() {
     TPerfBankArray& active = Window.State().Active();
     const auto answer = Window.UserPrompts().AskFile(
-        {true, BankSaveFilters, QString(), WithoutExtension(active.FileName)});
+        {true, BankSaveFilters(), QString(), WithoutExtension(active.FileName)});
     if (!answer) {
         return;
     }
@@ -327,7 +321,7 @@ void BankArea::BtnBEPerfPerfEditMouseUp() {
 void BankArea::BtnBEPerfFileLoadMouseUp() {
     EditorState& state = Window.State();
     const auto answer =
-        Window.UserPrompts().AskFile({false, PerformanceFilters, state.LastDir, QString()});
+        Window.UserPrompts().AskFile({false, PerformanceFilters(), state.LastDir, QString()});
     if (!answer) {
         return;
     }
@@ -353,7 +347,7 @@ void BankArea::BtnBEPerfFileSaveMouseUp() {
     // A name is not a path: a slash in it must not send the file into another folder.
     proposal.replace(QLatin1Char('/'), QLatin1Char('_'));
     const auto answer = Window.UserPrompts().AskFile(
-        {true, PerformanceFilters, state.LastDir, QDir(state.LastDir).filePath(proposal)});
+        {true, PerformanceFilters(), state.LastDir, QDir(state.LastDir).filePath(proposal)});
     if (!answer) {
         return;
     }

@@ -268,8 +268,8 @@ TEST_F(BankPage, SavingAPerformanceProposesCategoryAndName) {
     ASSERT_TRUE(seen.Shown);
     EXPECT_EQ(QFileInfo(seen.Proposed).fileName(), QStringLiteral("PF_InitPerf"));
     EXPECT_EQ(seen.Directory, Files.path());
-    EXPECT_EQ(seen.Filters, QStringList({QStringLiteral("Sonvirelle Performance (*.SPF)"),
-                                         QStringLiteral("SysEx-binary (*.SYX)")}));
+    EXPECT_EQ(seen.Filters, QStringList({QStringLiteral("Sonvirelle Performance (*.SPF *.spf)"),
+                                         QStringLiteral("SysEx-binary (*.SYX *.syx)")}));
 }
 
 TEST_F(BankPage, ABankSavedLoadedAndSavedAgainIsIdenticalAndNamesTheLists) {
@@ -282,7 +282,8 @@ TEST_F(BankPage, ABankSavedLoadedAndSavedAgainIsIdenticalAndNamesTheLists) {
     Click("BtnBEBankDataInit");
     Window->State().Active().FileName = QStringLiteral("Unnamed");
     const DialogSeen open = ClickAndAnswer("BtnBEBankFileLoad", first);
-    EXPECT_EQ(open.Filters, QStringList({QStringLiteral("Sonvirelle Performance-bank (*.SPB)")}));
+    EXPECT_EQ(open.Filters,
+              QStringList({QStringLiteral("Sonvirelle Performance-bank (*.SPB *.spb)")}));
     EXPECT_EQ(Slot(1, 127), last);
     EXPECT_EQ(RowName(1, 127), QStringLiteral("Last0127"));
     EXPECT_EQ(Perf(), 0);
