@@ -17,6 +17,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <utility>
+
 namespace sonvirelle {
 
 namespace {
@@ -55,15 +57,18 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
       ImageBG(new PageBackground(this)), PanelBankEdit(new PageBackground(this)),
       PanelPrefs(new PageBackground(this)), Pages(Artwork) {
     setWindowTitle(QStringLiteral("Sonvirelle for Orvanto Zq4n"));
+    // The MIDI devices first: over JACK they open on a thread of their own while the pages are
+    // built, and what is sent before they are open waits for them.
+    Settings = LoadPreferences();
+    CreateMidi();
     CreatePages();
 
-    Settings = LoadPreferences();
     ShowPreferences();
+    ShowMidiDevices();
     ReadVoiceCatalogue();
     StatusOn = false;
     PopupOpen = false;
 
-    CreateMidi();
     Setup = std::make_unique<TSystemSetup>(MidiPort.get());
     Setup->OnStatus = [this](TSystemSetup&, const std::string& line1, const std::string& line2) {
         ShowStatus(QString::fromStdString(line1), QString::fromStdString(line2));
@@ -194,8 +199,17 @@ void TMainWindow::CreateMidi() {
     MidiPort->OnMidiReceive = [this](TVurxMidiPort& sender, const TMidiMsg& message) {
         MidiReceive(sender, message);
     };
-    MidiPort->SetMidiInDevice(Settings.MidiInDevice);
-    MidiPort->SetMidiOutDevice(Settings.MidiOutDevice);
+    MidiPort->OnDevicesOpened = [this] {
+        OpenedLate = true;
+        SinceOpened.start();
+        if (std::exchange(SettingsRequestWaiting, false)) {
+            RequestSettingsAfterStartupPause();
+        }
+    };
+    MidiPort->SetMidiDevices(Settings.MidiInDevice, Settings.MidiOutDevice);
+}
+
+void TMainWindow::ShowMidiDevices() {
     auto& display = Pages.Get<TVurxLCD>("LCDMidiPort");
     display.SetLine(1, Settings.MidiInDevice);
     display.SetLine(2, Settings.MidiOutDevice);
@@ -277,8 +291,40 @@ void TMainWindow::FormShow() {
     for (const auto& area : Areas) {
         area->WindowShown();
     }
+    RequestSettingsAfterStartupPause();
+}
+
+// The instrument takes the start-up performance before it is asked for its settings. Devices that
+// opened in the background sent the performance only then, so the request keeps the pause from
+// that moment, even when the window is shown before; the window takes no input until the
+// exchange is complete, so that nothing the user starts meets the instrument's answer.
+void TMainWindow::RequestSettingsAfterStartupPause() {
+    const qint64 left = OpenedLate ? StartupPauseMs - SinceOpened.elapsed() : 0;
+    if (MidiPort->Opening() || left > 0) {
+        setEnabled(false);
+        StartupExchangeHeld = true;
+    }
+    if (MidiPort->Opening()) {
+        SettingsRequestWaiting = true;
+        return;
+    }
+    if (left > 0) {
+        QTimer::singleShot(static_cast<int>(left), this, [this] {
+            if (!Freed) {
+                RequestSettings();
+            }
+        });
+        return;
+    }
+    RequestSettings();
+}
+
+void TMainWindow::RequestSettings() {
     SysExToSetup = true;
     Setup->RequestSettings();
+    if (std::exchange(StartupExchangeHeld, false) && !Closing) {
+        setEnabled(true);
+    }
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {

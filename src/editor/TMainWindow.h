@@ -18,6 +18,7 @@
 #include "Skin.h"
 #include "TMidiMsg.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -105,6 +106,9 @@ private:
     void CreatePages();
     void ReadVoiceCatalogue();
     void CreateMidi();
+    void ShowMidiDevices();
+    void RequestSettingsAfterStartupPause();
+    void RequestSettings();
     void CreateBank(int bankNo, const char* listName, const char* labelName);
     void FinishCreate();
     void FormShow();
@@ -158,6 +162,12 @@ private:
     int RecvUserBank = 1;
     bool UserBankReceiving = false;
     bool SysExToSetup = false;
+    // Devices opened in the background at start-up, and when: the settings request waits for
+    // them and then keeps the start-up pause.
+    bool OpenedLate = false;
+    bool SettingsRequestWaiting = false;
+    bool StartupExchangeHeld = false; // the window waits, disabled, for the settings request
+    QElapsedTimer SinceOpened;
 
     bool CreationDone = false;
     bool ShowPending = false;

@@ -52,6 +52,11 @@ public:
     virtual MidiOpening<MidiInputConnection> OpenInput(const std::string& name,
                                                        MidiInputHandler handler) = 0;
     virtual MidiOpening<MidiOutputConnection> OpenOutput(const std::string& name) = 0;
+
+    // True where opening a device waits on a server (a JACK client waits for its cycles), so
+    // that the port opens it on a thread of its own. OpenInput and OpenOutput of such a backend
+    // may then run on another thread than the listing of its devices.
+    virtual bool OpensSlowly() const { return false; }
 };
 
 } // namespace sonvirelle

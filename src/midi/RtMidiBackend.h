@@ -34,6 +34,7 @@ public:
     MidiOpening<MidiInputConnection> OpenInput(const std::string& name,
                                                MidiInputHandler handler) override;
     MidiOpening<MidiOutputConnection> OpenOutput(const std::string& name) override;
+    bool OpensSlowly() const override { return Api == RtMidi::UNIX_JACK; }
 
 private:
     const RtMidi::Api Api;

@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 
 #include <algorithm>
+#include <thread>
 
 namespace sonvirelle {
 
@@ -43,7 +44,21 @@ TVurxMidiPort::TVurxMidiPort(std::vector<std::unique_ptr<MidiBackend>> backends,
     SetMidiTrayIcon(true);
 }
 
+// A background opening: the devices it opens and, once it has, the connections. The thread is
+// joined on the window's thread, by the handover or by whatever needs the devices first.
+struct TVurxMidiPort::Opened {
+    std::optional<Device> InputDevice;
+    std::optional<Device> OutputDevice;
+    MidiOpening<MidiInputConnection> Input;
+    MidiOpening<MidiOutputConnection> Output;
+    std::thread Worker;
+};
+
 TVurxMidiPort::~TVurxMidiPort() {
+    if (OpeningDevices) {
+        OpeningDevices->Worker.join();
+        OpeningDevices.reset();
+    }
     CloseInput();
     CloseOutput();
     SetMidiTrayIcon(false);
@@ -71,13 +86,83 @@ void TVurxMidiPort::EnumerateDevices() {
     OutDeviceNames = names(OutputDevices);
 }
 
+void TVurxMidiPort::SetMidiDevices(const QString& inName, const QString& outName) {
+    SettleOpening();
+    CloseInput();
+    CloseOutput();
+    InDeviceName = inName;
+    OutDeviceName = outName;
+    const auto input = FindCurrentDevice(inName, true);
+    const auto output = FindCurrentDevice(outName, false);
+    const bool slow =
+        (input && input->Backend->OpensSlowly()) || (output && output->Backend->OpensSlowly());
+    if (!slow) {
+        OpenInput(input);
+        OpenOutput(output);
+        return;
+    }
+    auto opening = std::make_shared<Opened>();
+    opening->InputDevice = input;
+    opening->OutputDevice = output;
+    const quint64 session = ++InputSession;
+    OpeningDevices = opening;
+    // The worker only opens: it touches nothing of the port but the queue of arriving
+    // messages, which is there for the MIDI system's own threads.
+    opening->Worker = std::thread([this, opening, session] {
+        if (opening->InputDevice) {
+            opening->Input = opening->InputDevice->Backend->OpenInput(
+                opening->InputDevice->Name, [this, session](std::span<const std::uint8_t> message) {
+                    PostFromBackendThread(session, message);
+                });
+        }
+        if (opening->OutputDevice) {
+            opening->Output =
+                opening->OutputDevice->Backend->OpenOutput(opening->OutputDevice->Name);
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { SettleOpening(); }, Qt::QueuedConnection);
+    });
+}
+
+// Waits for a background opening, if one is under way, and takes over what it opened; then sends
+// what waited for the output, and says so.
+void TVurxMidiPort::SettleOpening() {
+    if (!OpeningDevices) {
+        return;
+    }
+    const std::shared_ptr<Opened> opening = std::move(OpeningDevices);
+    opening->Worker.join();
+    Adopt(std::move(opening->Input), std::move(opening->Output), opening->OutputDevice);
+    std::deque<std::vector<std::uint8_t>> waiting = std::exchange(WaitingToSend, {});
+    for (const std::vector<std::uint8_t>& message : waiting) {
+        SendNow(message);
+    }
+    if (OnDevicesOpened) {
+        OnDevicesOpened();
+    }
+}
+
+void TVurxMidiPort::Adopt(MidiOpening<MidiInputConnection> input,
+                          MidiOpening<MidiOutputConnection> output,
+                          const std::optional<Device>& outputDevice) {
+    if (CheckResult(input.Result).Ok()) {
+        Input = std::move(input.Connection);
+    }
+    if (CheckResult(output.Result).Ok() && output.Connection) {
+        Output = std::move(output.Connection);
+        OpenedOutput = *outputDevice;
+    }
+}
+
 void TVurxMidiPort::SetMidiInDevice(const QString& name) {
+    SettleOpening();
     CloseInput();
     InDeviceName = name;
     OpenInput();
 }
 
 void TVurxMidiPort::SetMidiOutDevice(const QString& name) {
+    SettleOpening();
     CloseOutput();
     OutDeviceName = name;
     OpenOutput();
@@ -99,7 +184,10 @@ std::optional<TVurxMidiPort::Device> TVurxMidiPort::FindCurrentDevice(const QStr
 }
 
 void TVurxMidiPort::OpenInput() {
-    const auto device = FindCurrentDevice(InDeviceName, true);
+    OpenInput(FindCurrentDevice(InDeviceName, true));
+}
+
+void TVurxMidiPort::OpenInput(const std::optional<Device>& device) {
     if (!device) {
         return;
     }
@@ -125,7 +213,10 @@ void TVurxMidiPort::CloseInput() {
 }
 
 void TVurxMidiPort::OpenOutput() {
-    const auto device = FindCurrentDevice(OutDeviceName, false);
+    OpenOutput(FindCurrentDevice(OutDeviceName, false));
+}
+
+void TVurxMidiPort::OpenOutput(const std::optional<Device>& device) {
     if (!device) {
         return;
     }
@@ -141,7 +232,18 @@ void TVurxMidiPort::CloseOutput() {
     OpenedOutput = {nullptr, {}};
 }
 
+bool TVurxMidiPort::InputOpen() {
+    SettleOpening();
+    return Input != nullptr;
+}
+
+bool TVurxMidiPort::OutputOpen() {
+    SettleOpening();
+    return Output != nullptr;
+}
+
 bool TVurxMidiPort::OutputDeviceListed() {
+    SettleOpening();
     if (!Output) {
         return false;
     }
@@ -150,18 +252,17 @@ bool TVurxMidiPort::OutputDeviceListed() {
 }
 
 void TVurxMidiPort::SendShortMsg(int status, int channel, int data1, int data2) {
-    if (!Output || status < 0x8 || status > 0xE || channel < 1 || channel > 16) {
+    if ((!Output && !Opening()) || status < 0x8 || status > 0xE || channel < 1 || channel > 16) {
         return;
     }
     const std::array<std::uint8_t, 3> message = {
         static_cast<std::uint8_t>(status * 16 + channel - 1),
         static_cast<std::uint8_t>(data1 & 0x7F), static_cast<std::uint8_t>(data2 & 0x7F)};
-    Output->Send(std::span(message).first(ChannelMessageLength(status)));
-    BlinkSend();
+    SendNow(std::span(message).first(ChannelMessageLength(status)));
 }
 
 void TVurxMidiPort::SendLongMsg(std::span<const std::uint8_t> message) {
-    if (!Output || message.empty()) {
+    if ((!Output && !Opening()) || message.empty()) {
         return;
     }
     if (message.size() > BufferSize) {
@@ -171,7 +272,22 @@ void TVurxMidiPort::SendLongMsg(std::span<const std::uint8_t> message) {
                      " bytes a message may have; it was not sent."});
         return;
     }
-    CheckResult(Output->Send(message));
+    SendNow(message);
+}
+
+void TVurxMidiPort::SendNow(std::span<const std::uint8_t> message) {
+    if (Opening()) {
+        WaitingToSend.emplace_back(message.begin(), message.end());
+        return;
+    }
+    if (!Output) {
+        return;
+    }
+    // A channel message's failure is not worth a box: the note is simply not heard.
+    const MidiResult result = Output->Send(message);
+    if (IsSysEx(message)) {
+        CheckResult(result);
+    }
     BlinkSend();
 }
 

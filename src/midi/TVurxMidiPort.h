@@ -22,6 +22,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSystemTrayIcon;
@@ -50,6 +51,14 @@ public:
     TMidiInFilterTypes MidiInFilter;
     TMidiInEvent OnMidiReceive;
 
+    // Opens both devices, as the two setters below do. Where the MIDI system opens devices slowly
+    // (JACK), they open on a thread of their own while the caller goes on: what is sent meanwhile
+    // waits, in order, and goes out as soon as the output is open; OnDevicesOpened then follows
+    // on this thread. Elsewhere both open before this returns, and OnDevicesOpened is not called.
+    void SetMidiDevices(const QString& inName, const QString& outName);
+    bool Opening() const { return OpeningDevices != nullptr; }
+    std::function<void()> OnDevicesOpened;
+
     QString MidiInDevice() const { return InDeviceName; }
     void SetMidiInDevice(const QString& name);
     QString MidiOutDevice() const { return OutDeviceName; }
@@ -61,8 +70,9 @@ public:
     const QStringList& InDevices() const { return InDeviceNames; }
     const QStringList& OutDevices() const { return OutDeviceNames; }
 
-    bool InputOpen() const { return Input != nullptr; }
-    bool OutputOpen() const { return Output != nullptr; }
+    // Whether the devices are open; an opening under way is waited for.
+    bool InputOpen();
+    bool OutputOpen();
     // False once the open output device has left the MIDI system's list, as when the instrument
     // is switched off or its program ends: on JACK, what is sent then vanishes without an error.
     bool OutputDeviceListed();
@@ -85,10 +95,18 @@ private:
         std::string Name;
     };
 
+    struct Opened;
+
     void OpenInput();
+    void OpenInput(const std::optional<Device>& device);
     void CloseInput();
     void OpenOutput();
+    void OpenOutput(const std::optional<Device>& device);
     void CloseOutput();
+    void Adopt(MidiOpening<MidiInputConnection> input, MidiOpening<MidiOutputConnection> output,
+               const std::optional<Device>& outputDevice);
+    void SettleOpening();
+    void SendNow(std::span<const std::uint8_t> message);
     std::optional<Device> FindCurrentDevice(const QString& name, bool input);
 
     void PostFromBackendThread(quint64 session, std::span<const std::uint8_t> message);
@@ -114,6 +132,10 @@ private:
     std::unique_ptr<MidiInputConnection> Input;
     std::unique_ptr<MidiOutputConnection> Output;
     Device OpenedOutput{nullptr, {}}; // as its backend lists it
+
+    // A background opening under way, and what was sent while it lasts.
+    std::shared_ptr<Opened> OpeningDevices;
+    std::deque<std::vector<std::uint8_t>> WaitingToSend;
 
     // Numbers each opening of the input, so messages still under way from a closed input
     // are dropped.

@@ -90,6 +90,8 @@ inline void ShowWhenCreated(TMainWindow& window) {
     ASSERT_TRUE(WaitFor([&] { return window.Created(); }, std::chrono::seconds(5)));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Devices that opened in the background finish the start-up exchange after the show.
+    ASSERT_TRUE(WaitFor([&] { return window.isEnabled(); }, std::chrono::seconds(5)));
 }
 
 } // namespace sonvirelle::testing

@@ -2,6 +2,7 @@
 
 #include "MidiBackend.h"
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -20,6 +21,8 @@ public:
         std::vector<Bytes> Sent;
         std::string NextOpenError;
         std::string NextSendError;
+        // A MIDI system whose devices take this long to open, as JACK's do.
+        std::chrono::milliseconds OpenDelay{0};
     };
 
     FakeMidiBackend(std::vector<std::string> inputs, std::vector<std::string> outputs,
@@ -29,8 +32,11 @@ public:
     std::vector<std::string> InputNames() override { return Inputs; }
     std::vector<std::string> OutputNames() override { return Outputs; }
 
+    bool OpensSlowly() const override { return State->OpenDelay.count() > 0; }
+
     MidiOpening<MidiInputConnection> OpenInput(const std::string&,
                                                MidiInputHandler handler) override {
+        std::this_thread::sleep_for(State->OpenDelay);
         std::lock_guard lock(State->Mutex);
         if (!State->NextOpenError.empty()) {
             return {nullptr, {std::exchange(State->NextOpenError, {})}};
@@ -40,6 +46,7 @@ public:
     }
 
     MidiOpening<MidiOutputConnection> OpenOutput(const std::string&) override {
+        std::this_thread::sleep_for(State->OpenDelay);
         std::lock_guard lock(State->Mutex);
         if (!State->NextOpenError.empty()) {
             return {nullptr, {std::exchange(State->NextOpenError, {})}};

@@ -1,6 +1,8 @@
 #include "FakeMidiBackend.h"
 #include "PortTestSupport.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace sonvirelle {
@@ -63,6 +65,60 @@ TEST_F(Port, OpensNothingWithoutAKnownName) {
     MidiPort->SendLongMsg(SysExOf(10, 1));
     EXPECT_TRUE(Device->Sent.empty());
     EXPECT_TRUE(Prompts.Errors.isEmpty());
+}
+
+TEST_F(Port, ASlowMidiSystemOpensInTheBackgroundAndWhatWasSentMeanwhileFollowsInOrder) {
+    Device->OpenDelay = std::chrono::milliseconds(150);
+    int opened = 0;
+    MidiPort->OnDevicesOpened = [&] { ++opened; };
+    QElapsedTimer clock;
+    clock.start();
+    MidiPort->SetMidiDevices("Keys In 20:0", "Synth Out 20:1");
+    EXPECT_LT(clock.elapsed(), 150) << "the caller does not wait for the devices";
+    EXPECT_TRUE(MidiPort->Opening());
+    const std::vector<Bytes> sent = {SysExOf(10, 1), {0x90, 60, 100}, SysExOf(12, 2)};
+    MidiPort->SendLongMsg(sent[0]);
+    MidiPort->SendShortMsg(9, 1, 60, 100);
+    MidiPort->SendLongMsg(sent[2]);
+    {
+        std::lock_guard lock(Device->Mutex);
+        EXPECT_TRUE(Device->Sent.empty());
+    }
+    ASSERT_TRUE(WaitFor([&] { return opened == 1; }));
+    EXPECT_FALSE(MidiPort->Opening());
+    EXPECT_GE(clock.elapsed(), 300) << "both devices opened";
+    {
+        std::lock_guard lock(Device->Mutex);
+        EXPECT_EQ(Device->Sent, sent);
+    }
+    Received.Attach(*MidiPort);
+    Play({{0x90, 62, 90}});
+    ASSERT_TRUE(WaitFor([&] { return Received.Records.size() == 1; }));
+    EXPECT_TRUE(Prompts.Errors.isEmpty());
+}
+
+TEST_F(Port, WhatNeedsTheDevicesWaitsForABackgroundOpeningAndAFailureIsShownOnce) {
+    Device->OpenDelay = std::chrono::milliseconds(100);
+    Device->NextOpenError = "the server said no";
+    int opened = 0;
+    MidiPort->OnDevicesOpened = [&] { ++opened; };
+    MidiPort->SetMidiDevices("Keys In 20:0", "Synth Out 20:1");
+    EXPECT_FALSE(MidiPort->InputOpen()) << "the opening is waited for and its failure kept";
+    EXPECT_TRUE(MidiPort->OutputOpen());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Prompts.Errors, QStringList{QStringLiteral("the server said no")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 1) << "the handover from the opening thread finds nothing left to do";
+
+    // A port closed while its devices are still opening waits for them, closes them again and
+    // sends nothing of what waited.
+    auto closing = MakePort({"Keys In 20:0"}, {"Synth Out 20:1"});
+    closing->SetMidiDevices("Keys In 20:0", "Synth Out 20:1");
+    closing->SendLongMsg(SysExOf(10, 1));
+    const std::size_t sentBefore = Device->Sent.size();
+    closing.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Device->Sent.size(), sentBefore);
 }
 
 TEST_F(Port, OpensAStoredNameThatDiffersInCaseAndNumbers) {
