@@ -6,11 +6,15 @@
 #include "TMainWindow.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLoggingCategory>
 #include <QScreen>
 
 #include <memory>
 
 namespace sonvirelle {
+
+Q_LOGGING_CATEGORY(StartupLog, "sonvirelle.startup", QtWarningMsg)
 
 namespace {
 
@@ -18,6 +22,32 @@ constexpr int MinimumWidth = 800;
 constexpr int MinimumHeight = 600;
 constexpr int MinimumDepth = 16;
 constexpr int UnknownDepth = 8;
+
+// Says once, when the editor's page is first painted, that the window is up: the start-up
+// benchmark times a start as a user sees it by this line
+// (QT_LOGGING_RULES=sonvirelle.startup.info=true).
+class FirstPaintReport : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            qCInfo(StartupLog) << "window painted";
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+void ReportFirstPaint(TMainWindow& window) {
+    if (!StartupLog().isInfoEnabled()) {
+        return;
+    }
+    if (QWidget* page = window.findChild<QWidget*>(QStringLiteral("ImageBG"))) {
+        page->installEventFilter(new FirstPaintReport(&window));
+    }
+}
 
 } // namespace
 
@@ -64,6 +94,7 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     AddEditorAreas(window);
     window.setAttribute(Qt::WA_QuitOnClose);
     window.OnCreated = [&] {
+        ReportFirstPaint(window);
         window.show();
         splash.reset();
         if (options.OnWindowShown) {

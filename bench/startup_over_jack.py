@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""Start-up of the built editor as a user starts it under X, with and without the instrument's
+JACK ports stored: the time from starting the program to its window painted, best of three.
+
+    startup_over_jack.py BIN_FOLDER [RUNS]
+
+Starts its own Xvfb, a private JACK server (dummy driver, 48 kHz, 1024-frame periods) and the
+zq4n emulator, so it needs nothing running. BIN_FOLDER holds sonvirelle and zq4n-emulator (a
+Release build: build-release/bin).
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PAINTED = "window painted"
+
+
+def wait_for(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def start_once(program, environment):
+    """Milliseconds from starting the program to its first painted window."""
+    started = time.monotonic()
+    child = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, text=True)
+    try:
+        for line in child.stderr:
+            if PAINTED in line:
+                return (time.monotonic() - started) * 1000.0
+        raise SystemExit(f"the editor ended without painting its window ({child.wait()})")
+    finally:
+        child.terminate()
+        child.wait(20)
+
+
+def main():
+    binaries = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    scratch = tempfile.mkdtemp(prefix="sonvirelle-startup.")
+    display = f":{90 + os.getpid() % 9}"
+    server = f"sonvirelle-startup-{os.getpid()}"
+    helpers = []
+    try:
+        helpers.append(subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten",
+                                         "tcp"], stderr=subprocess.DEVNULL))
+        jack_environment = dict(os.environ, JACK_DEFAULT_SERVER=server, JACK_NO_AUDIO_RESERVATION="1")
+        helpers.append(subprocess.Popen(["jackd", "-n", server, "-d", "dummy", "-r", "48000", "-p",
+                                         "1024"], env=jack_environment,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        subprocess.run(["jack_wait", "-s", server, "-w", "-t", "10"], env=jack_environment,
+                       stdout=subprocess.DEVNULL, check=True)
+        emulator = subprocess.Popen([os.path.join(binaries, "zq4n-emulator"), "--api", "jack",
+                                     "--name", "zq4n-bench"], env=jack_environment,
+                                    stdout=subprocess.PIPE, text=True)
+        helpers.append(emulator)
+        if emulator.stdout.readline().strip() != "ready":
+            raise SystemExit("the emulator did not start")
+        if not wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"), 10):
+            raise SystemExit("Xvfb did not start")
+
+        settings_folder = os.path.join(scratch, "config", "Orvanto")
+        os.makedirs(settings_folder)
+        environment = dict(jack_environment, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+                           XDG_CONFIG_HOME=os.path.join(scratch, "config"),
+                           SONVIRELLE_MIDI_API="jack",
+                           QT_LOGGING_RULES="sonvirelle.startup.info=true")
+        program = os.path.join(binaries, "sonvirelle")
+        cases = [("no MIDI device stored", ""),
+                 ("the instrument's JACK ports stored",
+                  "MidiInDevice=zq4n-bench:zq4n-bench\nMidiOutDevice=zq4n-bench:zq4n-bench\n")]
+        best = {}
+        for name, devices in cases:
+            times = []
+            for _ in range(runs):
+                with open(os.path.join(settings_folder, "Sonvirelle.conf"), "w") as settings:
+                    settings.write("[Zq4n]\n" + devices)
+                times.append(start_once(program, environment))
+            best[name] = min(times)
+            print(f"{name:36} best {min(times):6.1f} ms  (runs: "
+                  + ", ".join(f"{t:.1f}" for t in times) + ")")
+        difference = best[cases[1][0]] - best[cases[0][0]]
+        print(f"{'JACK ports stored minus none':36} {difference:+6.1f} ms  (budget: within 100 ms)")
+    finally:
+        for helper in reversed(helpers):
+            helper.terminate()
+            helper.wait(20)
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
