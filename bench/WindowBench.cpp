@@ -4,12 +4,16 @@
 // a performance and showing it on all controls.
 
 #include "BenchWindow.h"
+#include "TPerfBank.h"
 
 #include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -124,14 +128,41 @@ void KnobDragStepInWindow(benchmark::State& state) {
 }
 BENCHMARK(KnobDragStepInWindow)->Unit(benchmark::kMicrosecond);
 
-// Argument 0: the controls set; 1: and the changed controls painted as the event loop paints them;
-// 2: and the whole window painted.
+// Every performance of the active bank different from the next: each byte drawn at random (the
+// controls keep their values inside their ranges), as in a bank of real sounds.
+void VaryTheBank() {
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> byte(0, 127);
+    TPerfBank& bank = Window()->State().ActiveBank();
+    for (int slot = 0; slot < BankSize; ++slot) {
+        PerformanceRecord record{};
+        for (std::uint8_t& value : record) {
+            value = static_cast<std::uint8_t>(byte(random));
+        }
+        const std::string name = "Sound" + std::to_string(100 + slot);
+        std::copy(name.begin(), name.begin() + NameLength, record.begin());
+        bank.CopyIn(slot, record);
+    }
+}
+
+// First argument 0: the controls set; 1: and the changed controls painted as the event loop
+// paints them; 2: and the whole window painted. Second argument: a bank of identical
+// performances (0) or of performances that differ in every parameter (1).
 void SelectAndShowPerformance(benchmark::State& state) {
     static const char* const Labels[] = {"controls set", "changed controls painted",
                                          "whole window painted"};
     const auto painting = state.range(0);
-    state.SetLabel(Labels[painting]);
+    const bool varied = state.range(1) == 1;
+    state.SetLabel(std::string(Labels[painting]) + (varied ? ", varied bank" : ", equal bank"));
     Window().Click("BtnPagePerf");
+    TPerfBank& bank = Window()->State().ActiveBank();
+    if (varied) {
+        VaryTheBank();
+    } else {
+        for (int slot = 0; slot < BankSize; ++slot) {
+            bank.InitPerformance(slot, false);
+        }
+    }
     QApplication::processEvents();
     int slot = 0;
     for (auto _ : state) {
@@ -146,7 +177,9 @@ void SelectAndShowPerformance(benchmark::State& state) {
     }
     QApplication::processEvents();
 }
-BENCHMARK(SelectAndShowPerformance)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectAndShowPerformance)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

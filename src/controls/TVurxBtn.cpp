@@ -29,11 +29,15 @@ void TVurxBtn::SetButtonMode(ButtonModes mode) {
 void TVurxBtn::SetSwitched(bool switched) {
     if (Mode != ButtonModes::bmToggle)
         return;
+    const int state = switched ? 2 : 0;
+    // Showing a performance sets every button; only a change is painted.
+    const bool changed = switched != SwitchedValue || state != State;
     SwitchedValue = switched;
-    State = switched ? 2 : 0;
+    State = state;
     if (switched)
         ReleaseGroup();
-    ShowState();
+    if (changed)
+        ShowState();
 }
 
 void TVurxBtn::SetButtonRows(int rows) {

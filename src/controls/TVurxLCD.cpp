@@ -67,14 +67,18 @@ void TVurxLCD::SetBorderVert(int border) {
 }
 
 void TVurxLCD::SetText(const QStringList& text) {
-    TextLines = text.join(u'\n').split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (text.isEmpty())
-        TextLines.clear();
+    static const QRegularExpression LineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.isEmpty() ? QStringList() : text.join(u'\n').split(LineBreak);
+    if (lines == TextLines)
+        return;
+    TextLines = std::move(lines);
     update();
 }
 
 void TVurxLCD::SetLine(int line, const QString& text) {
     if (line < 1)
+        return;
+    if (line <= TextLines.size() && TextLines[line - 1] == text)
         return;
     while (TextLines.size() < line)
         TextLines.append(QString());

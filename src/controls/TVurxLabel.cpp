@@ -16,6 +16,8 @@ void TVurxLabel::SetVurxBitmap(TVurxBmp* holder) {
 }
 
 void TVurxLabel::SetText(const QString& text) {
+    if (text == TextValue)
+        return;
     TextValue = text;
     update();
 }

@@ -26,6 +26,8 @@ QSize TVurxLed::FittedSize(QSize requested) const {
 }
 
 void TVurxLed::SetShining(bool shining) {
+    if (shining == ShiningValue)
+        return;
     ShiningValue = shining;
     update();
 }

@@ -122,7 +122,11 @@ void TVurxPoti::SetMinimum(int minimum) {
 }
 
 void TVurxPoti::SetPosition(int position) {
-    PositionValue = std::clamp(position, MinimumValue, MaximumValue);
+    position = std::clamp(position, MinimumValue, MaximumValue);
+    // Showing a performance sets every knob; one that keeps its value keeps its picture and text.
+    if (position == PositionValue)
+        return;
+    PositionValue = position;
     Redraw();
     Relabel();
 }
@@ -177,7 +181,10 @@ void TVurxPoti::Redraw() {
     // The order of the operations keeps the frames the instrument's layouts were drawn for.
     const double share = static_cast<double>(PositionValue - MinimumValue) /
                          static_cast<double>(MaximumValue - MinimumValue);
-    Frame = std::min(static_cast<int>(share * 100.0 * (Images / 100.0)), Images - 1);
+    const int frame = std::min(static_cast<int>(share * 100.0 * (Images / 100.0)), Images - 1);
+    if (frame == Frame)
+        return;
+    Frame = frame;
     update();
 }
 
