@@ -12,6 +12,7 @@ packages=(
     python3-mido
     dpkg-dev file desktop-file-utils appstream inotify-tools
     debootstrap debian-archive-keyring
+    pipewire pipewire-jack wireplumber dbus-daemon
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "BankFileFormat.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 namespace sonvirelle::e2e {
@@ -101,6 +102,25 @@ TEST_F(ProgramSession, StartsAsAUserStartsItAndEveryPageEditsTheInstrumentsEditB
     Shot("edited");
 
     ExpectHeard(EditBufferFollows(), "the emulator's edit buffer equals the record");
+    EXPECT_EQ(ExitWithButton(), 0);
+}
+
+// Most desktops run PipeWire, whose JACK library the program loads unchanged: the same start and
+// a knob turned, against a private PipeWire (tests/e2e/with-pipewire.sh starts it).
+TEST_F(ProgramSession, OverPipeWireTheStartUpExchangeAndAKnobReachTheInstrument) {
+    if (std::getenv("SONVIRELLE_PIPEWIRE") == nullptr) {
+        GTEST_SKIP() << "runs under tests/e2e/with-pipewire.sh";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ExpectHeard(WaitFor([&] { return Kinds(Emulator->Received()) == "PDDDDDDDR"; }, 10s),
+                "the start-up exchange, heard as " + Kinds(Emulator->Received()));
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    const PerformanceRecord before = Perf();
+    Do("drag PotiLPFCutoff 20 -20");
+    ASSERT_TRUE(WaitFor([&] { return Perf() != before; }, 5s)) << "the knob did not turn";
+    ExpectHeard(EditBufferFollows(), "the knob's value reached the emulator's edit buffer");
     EXPECT_EQ(ExitWithButton(), 0);
 }
 

@@ -45,8 +45,10 @@ std::vector<std::string> Fields(const std::string& reply) {
 }
 
 void ProgramSession::SetUp() {
-    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) {
-        GTEST_SKIP() << "needs the private JACK server of scripts/test.sh (JACK_DEFAULT_SERVER)";
+    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr &&
+        std::getenv("SONVIRELLE_PIPEWIRE") == nullptr) {
+        GTEST_SKIP() << "needs the private JACK server of scripts/test.sh (JACK_DEFAULT_SERVER) "
+                        "or the private PipeWire of tests/e2e/with-pipewire.sh";
     }
     char pattern[] = "/tmp/sonvirelle-e2e.XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
