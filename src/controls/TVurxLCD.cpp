@@ -2,6 +2,9 @@
 
 #include "PictureCells.h"
 
+#include "ControlAccessibility.h"
+
+#include <QAccessible>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -67,19 +70,42 @@ void TVurxLCD::SetBorderVert(int border) {
 }
 
 void TVurxLCD::SetText(const QStringList& text) {
+    const QString before = ShownText();
     TextLines = text.join(u'\n').split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     if (text.isEmpty())
         TextLines.clear();
     update();
+    NotifyTextChanged(before);
 }
 
 void TVurxLCD::SetLine(int line, const QString& text) {
     if (line < 1)
         return;
+    const QString before = ShownText();
     while (TextLines.size() < line)
         TextLines.append(QString());
     TextLines[line - 1] = text;
     update();
+    NotifyTextChanged(before);
+}
+
+QString TVurxLCD::ShownText() const {
+    if (!ActiveValue)
+        return {};
+    QStringList lines;
+    for (int line = 0; line < Lines; ++line) {
+        const QString text = line < TextLines.size() ? TextLines[line] : QString();
+        lines.append(text.left(Columns).trimmed());
+    }
+    return lines.join(u'\n').trimmed();
+}
+
+void TVurxLCD::NotifyTextChanged(const QString& before) {
+    const QString after = ShownText();
+    if (after == before)
+        return;
+    QAccessibleTextUpdateEvent event(this, 0, before, after);
+    NotifyAssistiveTools(event);
 }
 
 void TVurxLCD::SetGlyphStrip(TLcdColors color, TVurxBmp* holder) {

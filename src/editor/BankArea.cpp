@@ -12,6 +12,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
@@ -75,6 +76,7 @@ void BankArea::WireList(int bankNo) {
     QTreeWidget& list = *Window.State().BankEntry(bankNo).ListView;
     list.viewport()->setAcceptDrops(true);
     list.viewport()->installEventFilter(this);
+    list.installEventFilter(this);
     QObject::connect(&list, &QTreeWidget::itemDoubleClicked, this,
                      [this, bankNo] { BankListviewDblClick(bankNo); });
 }
@@ -117,6 +119,18 @@ int BankArea::ListBank(const QObject* viewport) const {
 }
 
 bool BankArea::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on a list does what a double-click does: the arrows have already selected the row.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        for (int listBank : {1, 2}) {
+            if (watched == Window.State().BankEntry(listBank).ListView &&
+                (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                BankListviewDblClick(listBank);
+                return true;
+            }
+        }
+        return false;
+    }
     const int bankNo = ListBank(watched);
     if (bankNo == 0) {
         return false;

@@ -2,6 +2,8 @@
 
 #include "ButtonFaces.h"
 #include "CaptionStrips.h"
+#include "ControlAccess.h"
+#include "PageArt.h"
 #include "SkinPalette.h"
 
 #include <QHeaderView>
@@ -44,8 +46,48 @@ void PageControls::Build(const Pages& pages, qreal devicePixelRatio) {
         Widgets.push_back({&layout, widget});
         Configure(layout, widget);
         LinkToOwner(layout, widget);
+        MakeAccessible(layout, widget);
     }
+    OrderTabStops();
     RefreshPictures(devicePixelRatio);
+}
+
+void PageControls::MakeAccessible(const ControlLayout& layout, QWidget* widget) {
+    widget->setAccessibleName(QString::fromStdString(ControlAccess::Name(layout, 1)));
+    widget->setAccessibleDescription(QString::fromStdString(layout.hint));
+    if (auto* graphic = qobject_cast<TVurxGraphicControl*>(widget)) {
+        graphic->SetFocusMarkColor(QColor(Palette::KeyCaptionExit));
+    }
+    if (!ControlAccess::TakesKeyboard(layout)) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void PageControls::OrderTabStops() {
+    QWidget* previous = nullptr;
+    for (const EditorPage page :
+         {EditorPage::Performance, EditorPage::Bank, EditorPage::Preferences}) {
+        std::vector<LayoutRect> sections;
+        for (const QRect& section : PageSections(page)) {
+            sections.push_back({section.x(), section.y(), section.width(), section.height()});
+        }
+        for (const ControlLayout* layout : ControlAccess::ReadingOrder(page, sections)) {
+            QWidget* widget = Find(layout->name);
+            if (previous != nullptr && widget != nullptr) {
+                QWidget::setTabOrder(previous, widget);
+            }
+            previous = widget != nullptr ? widget : previous;
+        }
+    }
+}
+
+void PageControls::NameEditLayer(int layer) {
+    for (const Placed& placed : Widgets) {
+        if (placed.Widget != nullptr && ControlAccess::FollowsEditLayer(*placed.Layout)) {
+            placed.Widget->setAccessibleName(
+                QString::fromStdString(ControlAccess::Name(*placed.Layout, layer)));
+        }
+    }
 }
 
 QWidget* PageControls::Create(const ControlLayout& layout, QWidget* page) {

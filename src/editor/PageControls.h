@@ -36,6 +36,8 @@ public:
     void RefreshPictures(qreal devicePixelRatio);
     // Tooltips on or off: the window's hint display.
     void ShowHints(bool show);
+    // Names the controls that act on the edit layer after it (ControlAccess::AllLayers for all).
+    void NameEditLayer(int layer);
 
     QWidget* Find(std::string_view name) const;
     // The control of a name the layout table holds, as its widget class.
@@ -54,6 +56,9 @@ private:
     void Configure(const ControlLayout& layout, QWidget* widget);
     void LinkToOwner(const ControlLayout& layout, QWidget* widget);
     void SetPicturesOf(const ControlLayout& layout, QWidget* widget, const SkinPictures& pictures);
+    // Names and descriptions for assistive tools, the focus mark, and Tab in reading order.
+    void MakeAccessible(const ControlLayout& layout, QWidget* widget);
+    void OrderTabStops();
 
     Skin& Artwork;
     SkinHolders Holders;
