@@ -86,6 +86,7 @@ bool TakesKeyboard(const ControlLayout& control) {
     case ControlKind::Slider:
     case ControlKind::Switch:
     case ControlKind::ListView:
+    case ControlKind::Keyboard:
         return true;
     default:
         return false;

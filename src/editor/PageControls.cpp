@@ -6,8 +6,12 @@
 #include "PageArt.h"
 #include "SkinPalette.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace sonvirelle {
 
@@ -49,7 +53,57 @@ void PageControls::Build(const Pages& pages, qreal devicePixelRatio) {
         MakeAccessible(layout, widget);
     }
     OrderTabStops();
+    FollowPanels(pages);
     RefreshPictures(devicePixelRatio);
+}
+
+namespace {
+
+// Calls back when a panel is shown or hidden.
+class PanelWatcher : public QObject {
+public:
+    explicit PanelWatcher(std::function<void()> onChange) : OnChange(std::move(onChange)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            OnChange();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> OnChange;
+};
+
+} // namespace
+
+void PageControls::FollowPanels(const Pages& pages) {
+    PanelShowWatcher =
+        std::make_unique<PanelWatcher>([this, pages] { CoverPerformancePage(pages); });
+    for (const EditorPage page : {EditorPage::Bank, EditorPage::Preferences}) {
+        pages[static_cast<std::size_t>(page)]->installEventFilter(PanelShowWatcher.get());
+    }
+}
+
+void PageControls::CoverPerformancePage(const Pages& pages) {
+    std::vector<LayoutRect> covers;
+    for (const EditorPage page : {EditorPage::Bank, EditorPage::Preferences}) {
+        if (!pages[static_cast<std::size_t>(page)]->isHidden()) {
+            covers.push_back(PageLayout::Frame(page).place);
+        }
+    }
+    for (const Placed& placed : Widgets) {
+        const ControlLayout& layout = *placed.Layout;
+        if (placed.Widget == nullptr || layout.page != EditorPage::Performance ||
+            !ControlAccess::TakesKeyboard(layout)) {
+            continue;
+        }
+        const bool covered = std::any_of(covers.begin(), covers.end(), [&](const LayoutRect& c) {
+            return layout.place.Overlaps(c);
+        });
+        placed.Widget->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
+    }
 }
 
 void PageControls::MakeAccessible(const ControlLayout& layout, QWidget* widget) {

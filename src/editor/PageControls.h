@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,6 +60,10 @@ private:
     // Names and descriptions for assistive tools, the focus mark, and Tab in reading order.
     void MakeAccessible(const ControlLayout& layout, QWidget* widget);
     void OrderTabStops();
+    // The performance page's controls under a shown panel take no keys: Tab skips what is
+    // hidden from sight.
+    void FollowPanels(const Pages& pages);
+    void CoverPerformancePage(const Pages& pages);
 
     Skin& Artwork;
     SkinHolders Holders;
@@ -69,6 +74,7 @@ private:
     };
     std::vector<Placed> Widgets;
     std::map<std::string, std::size_t, std::less<>> ByName;
+    std::unique_ptr<QObject> PanelShowWatcher;
 };
 
 } // namespace sonvirelle

@@ -1,11 +1,13 @@
 #include "KeySteps.h"
 #include "SyntheticPictures.h"
 #include "TVurxBtn.h"
+#include "TVurxKeybd.h"
 #include "TVurxPopup.h"
 #include "TVurxPoti.h"
 #include "TVurxSlider.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -132,6 +134,30 @@ TEST_F(KeyControls, TabMovesThroughTheControlsAndTheFocusedOneIsMarked) {
     EXPECT_EQ(QApplication::focusWidget(), Toggle);
     QTest::keyClick(Toggle, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), Fader);
+}
+
+TEST_F(KeyControls, ThePianoPlaysTheMarkedKeyWhileSpaceIsHeld) {
+    auto* piano = new TVurxKeybd(&Stage);
+    piano->move(150, 100);
+    piano->show();
+    QList<QPair<int, int>> played;
+    piano->OnKeyClick = [&](TVurxKeybd&, int key, int velocity) { played.append({key, velocity}); };
+    Stage.activateWindow();
+    piano->setFocus();
+    ASSERT_TRUE(piano->hasFocus());
+    EXPECT_EQ(piano->KeyCursor(), 36) << "a C in the middle of five octaves from octave 1";
+    QTest::keyClick(piano, Qt::Key_Right);
+    QTest::keyPress(piano, Qt::Key_Space);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(piano, &repeat); // held: the repeat plays nothing
+    QTest::keyClick(piano, Qt::Key_Right);   // nor moves the sounding key
+    QTest::keyRelease(piano, Qt::Key_Space);
+    QTest::keyClick(piano, Qt::Key_End);
+    QTest::keyClick(piano, Qt::Key_Right);
+    QTest::keyPress(piano, Qt::Key_Space);
+    Knob->setFocus(); // the focus leaving releases the note
+    EXPECT_EQ(played, (QList<QPair<int, int>>{{37, 127}, {37, 0}, {72, 127}, {72, 0}}));
+    EXPECT_FALSE(piano->KeyDown(72));
 }
 
 // Opens the popup and, once its window is up, presses keys on it.

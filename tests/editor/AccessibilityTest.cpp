@@ -166,6 +166,17 @@ TEST_F(WithoutMouse, TheBankListSelectsWithArrowsAndEnter) {
     EXPECT_EQ(Perf(), 0) << "moving selects, only Enter edits";
     Press(Qt::Key_Return);
     EXPECT_EQ(Perf(), 2);
+
+    // Tab stays out of what the page hides, and comes back to it with the page.
+    QWidget& underPage = *Window->Controls().Find("PotiArpeggioTempo");
+    EXPECT_EQ(underPage.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Window->Controls().Find("PotiLyr1Reverb")->focusPolicy(), Qt::StrongFocus);
+    for (int i = 0; i < 60; ++i) {
+        Press(Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), &underPage);
+    }
+    Click("BtnPagePerf");
+    EXPECT_EQ(underPage.focusPolicy(), Qt::StrongFocus);
 }
 
 } // namespace
