@@ -119,14 +119,10 @@ int BankArea::ListBank(const QObject* viewport) const {
 }
 
 bool BankArea::eventFilter(QObject* watched, QEvent* event) {
-    // Enter on a list does what a double-click does: the arrows have already selected the row.
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
         for (int listBank : {1, 2}) {
-            if (watched == Window.State().BankEntry(listBank).ListView &&
-                (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-                BankListviewDblClick(listBank);
-                return true;
+            if (watched == Window.State().BankEntry(listBank).ListView) {
+                return BankListviewKey(listBank, *static_cast<QKeyEvent*>(event));
             }
         }
         return false;
@@ -203,6 +199,29 @@ void BankArea::BankListviewStartDrag(int bankNo) {
     auto* drag = new QDrag(&list);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+// The keys' way of the mouse's gestures on a list: Enter edits the selected performance as a
+// double-click does; Ctrl+C takes the selected performance as a drag does and Ctrl+V drops it on
+// the selected row of either list (copied, or moved with MOVE on).
+bool BankArea::BankListviewKey(int bankNo, const QKeyEvent& key) {
+    QTreeWidget& list = *Window.State().BankEntry(bankNo).ListView;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        BankListviewDblClick(bankNo);
+        return true;
+    }
+    if (key.matches(QKeySequence::Copy)) {
+        DragSrcBank = bankNo;
+        DragSrcPerf = BankLists::SelectedIndex(list);
+        return true;
+    }
+    if (key.matches(QKeySequence::Paste)) {
+        DropBank = bankNo;
+        DropPerf = BankLists::SelectedIndex(list);
+        DropPerformance();
+        return true;
+    }
+    return false;
 }
 
 void BankArea::BankListviewDragDrop(int bankNo, int y) {

@@ -167,6 +167,25 @@ TEST_F(WithoutMouse, TheBankListSelectsWithArrowsAndEnter) {
     Press(Qt::Key_Return);
     EXPECT_EQ(Perf(), 2);
 
+    // Ctrl+C and Ctrl+V copy a performance to the other bank as a drag does.
+    TPerfBank& bankA = *Window->State().BankEntry(1).Bank;
+    TPerfBank& bankB = *Window->State().BankEntry(2).Bank;
+    bankA.SetMasterVolume(2, 33);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    FocusOn("Bank2Listview");
+    for (int row = 0; row < 3; ++row) {
+        Press(Qt::Key_Down);
+    }
+    Press(Qt::Key_V, Qt::ControlModifier);
+    PerformanceRecord copied{};
+    PerformanceRecord original{};
+    bankB.CopyOut(3, copied);
+    bankA.CopyOut(2, original);
+    EXPECT_EQ(copied, original);
+    EXPECT_EQ(bankB.GetMasterVolume(3), 33);
+    EXPECT_EQ(bankA.GetMasterVolume(2), 33) << "copied, not moved, while MOVE is off";
+    FocusOn("Bank1Listview");
+
     // Tab stays out of what the page hides, and comes back to it with the page.
     QWidget& underPage = *Window->Controls().Find("PotiArpeggioTempo");
     EXPECT_EQ(underPage.focusPolicy(), Qt::NoFocus);
