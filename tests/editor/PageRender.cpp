@@ -28,17 +28,6 @@ int main(int argc, char** argv) {
         const qint64 startup = clock.elapsed() - TMainWindow::StartupPauseMs;
         const QString suffix = QStringLiteral("-x%1.png").arg(window.devicePixelRatioF());
         performance.save(output.filePath(QStringLiteral("performance") + suffix));
-        // The keyboard's focus mark on each kind of control, with some panel around it.
-        window.activateWindow();
-        QCoreApplication::processEvents();
-        for (const char* name : {"PotiLPFCutoff", "BtnArpeggioType", "SliderLyr1Volume"}) {
-            QWidget* control = window.findChild<QWidget*>(QString::fromLatin1(name));
-            control->setFocus(Qt::TabFocusReason);
-            QCoreApplication::processEvents();
-            window.grab(control->geometry().adjusted(-12, -16, 12, 12))
-                .save(
-                    output.filePath(QStringLiteral("focus-") + QString::fromLatin1(name) + suffix));
-        }
         for (const char* panel : {"PanelBankEdit", "PanelPrefs"}) {
             QWidget* page = window.findChild<QWidget*>(QString::fromLatin1(panel));
             page->show();
@@ -51,6 +40,17 @@ int main(int argc, char** argv) {
         std::cout << "start-up to painted window (without the 300 ms pause): " << startup
                   << " ms\nresident memory after start-up: "
                   << sonvirelle::testing::ResidentKilobytes() / 1024 << " MB\n";
+        // The keyboard's focus mark on each kind of control, with some panel around it.
+        window.activateWindow();
+        QCoreApplication::processEvents();
+        for (const char* name : {"PotiLPFCutoff", "BtnArpeggioType", "SliderLyr1Volume"}) {
+            QWidget* control = window.findChild<QWidget*>(QString::fromLatin1(name));
+            control->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            window.grab(control->geometry().adjusted(-12, -16, 12, 12))
+                .save(
+                    output.filePath(QStringLiteral("focus-") + QString::fromLatin1(name) + suffix));
+        }
         window.close();
     };
     return start.Application.exec();
