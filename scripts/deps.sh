@@ -9,10 +9,11 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev clang-format
     xvfb xauth
+    dbus-daemon at-spi2-core python3-pyatspi
     python3-mido
     dpkg-dev file desktop-file-utils appstream inotify-tools
     debootstrap debian-archive-keyring
-    pipewire pipewire-jack wireplumber dbus-daemon
+    pipewire pipewire-jack wireplumber
 )
 
 missing=()

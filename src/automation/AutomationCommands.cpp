@@ -86,6 +86,7 @@ const AutomationCommands::Command AutomationCommands::Commands[] = {
     {"value", &AutomationCommands::Value, "value <name> [row N]"},
     {"perf", &AutomationCommands::Perf, "perf [bank slot]"},
     {"status", &AutomationCommands::Status, "status"},
+    {"focus", &AutomationCommands::Focus, "focus"},
     {"title", &AutomationCommands::Title, "title"},
     {"grab", &AutomationCommands::Grab, "grab <png path> [name]"},
     {"idle", &AutomationCommands::Idle, "idle"},
@@ -434,6 +435,14 @@ QString AutomationCommands::Status(const QString&) {
         Window.isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
         Window.ReceivingUserBank() ? QStringLiteral("receiving") : QStringLiteral("idle"));
     return Ok + QLatin1Char(' ') + Joined(QStringList{state} + lines);
+}
+
+QString AutomationCommands::Focus(const QString&) {
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) {
+        return Ok + QStringLiteral(" none");
+    }
+    return Ok + QLatin1Char(' ') + Joined({focused->objectName(), focused->accessibleName()});
 }
 
 QString AutomationCommands::Title(const QString&) {

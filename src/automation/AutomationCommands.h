@@ -19,7 +19,8 @@ class TMainWindow;
 //   click <place> [left|right|middle]   dclick <place>      drag <place> dx dy
 //   drop <place> <place>      key <key sequence>      type <text>
 //   popup      pick <item text>       modal      press-button <text>      file-dialog <path>
-//   value <name> [row N]      perf [bank slot]      status      title      grab <png> [name]
+//   value <name> [row N]      perf [bank slot]      status      focus      title
+//   grab <png> [name]
 //   idle      quit
 // A place is a control's name, optionally followed by a point "x y" in it, "row N" of a list or
 // "thumb" of a slider; without one it is the control's centre. Gestures are answered as soon as
@@ -60,6 +61,8 @@ private:
     QString Value(const QString& argument);
     QString Perf(const QString& argument);
     QString Status(const QString& argument);
+    // The control that has the keyboard and the name a screen reader says for it.
+    QString Focus(const QString& argument);
     QString Title(const QString& argument);
     QString Grab(const QString& argument);
     QString Idle(const QString& argument);

@@ -2,6 +2,10 @@
 
 #include "PictureCells.h"
 
+#include "ControlAccessibility.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +13,7 @@ namespace sonvirelle {
 
 TVurxBtn::TVurxBtn(QWidget* parent) : TVurxGraphicControl(parent) {
     resize(21, 21);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TVurxBtn::SetVurxBitmap(TVurxBmp* holder) {
@@ -69,6 +74,13 @@ void TVurxBtn::ShowState() {
     update();
     if (Led)
         Led->SetShining(SwitchedValue);
+    if (Mode == ButtonModes::bmToggle) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.pressed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        NotifyAssistiveTools(event);
+    }
 }
 
 void TVurxBtn::ReleaseGroup() {
@@ -89,22 +101,52 @@ void TVurxBtn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     DrawCell(painter, {0, 0}, Holder->Bitmap(),
              QRect(QPoint(face.width() * State, face.height() * Row), face));
+    DrawFocusMark(painter);
+}
+
+void TVurxBtn::Click() {
+    // A handler may delete the button (closing its window); the flag is only cleared while it
+    // lives.
+    QPointer<TVurxBtn> alive(this);
+    KeyClick = true;
+    const QPoint middle = rect().center();
+    Press(middle, Qt::NoModifier);
+    if (alive)
+        Release(middle, Qt::NoModifier);
+    if (alive)
+        KeyClick = false;
+}
+
+void TVurxBtn::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) {
+        TVurxGraphicControl::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        Click();
 }
 
 void TVurxBtn::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    ++State;
-    ShowState();
-    const QPoint at = event->position().toPoint();
-    if (OnMouseDown)
-        OnMouseDown(*this, event->button(), event->modifiers(), at.x(), at.y());
+    Press(event->position().toPoint(), event->modifiers());
 }
 
 void TVurxBtn::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint at = event->position().toPoint();
+    Release(event->position().toPoint(), event->modifiers());
+}
+
+void TVurxBtn::Press(QPoint at, Qt::KeyboardModifiers modifiers) {
+    ++State;
+    ShowState();
+    if (OnMouseDown)
+        OnMouseDown(*this, Qt::LeftButton, modifiers, at.x(), at.y());
+}
+
+void TVurxBtn::Release(QPoint at, Qt::KeyboardModifiers modifiers) {
     if (!rect().contains(at)) {
         --State;
         ShowState();
@@ -119,7 +161,7 @@ void TVurxBtn::mouseReleaseEvent(QMouseEvent* event) {
     SwitchedValue = State == 2;
     ShowState();
     if (OnMouseUp)
-        OnMouseUp(*this, event->button(), event->modifiers(), at.x(), at.y());
+        OnMouseUp(*this, Qt::LeftButton, modifiers, at.x(), at.y());
     if (OnClick)
         OnClick(*this);
 }

@@ -43,6 +43,13 @@ public:
     // The face column shown.
     int ButtonState() const { return State; }
 
+    // A left-button click in the button's middle, with every event it raises: what Space and
+    // Enter do, and assistive tools' press action.
+    void Click();
+    // True while a click from the keyboard or an assistive tool is being handled, so that a list
+    // the click opens can appear at the button rather than at the mouse pointer.
+    bool ClickedWithoutMouse() const { return KeyClick; }
+
     TMouseEvent<TVurxBtn> OnMouseDown;
     TMouseEvent<TVurxBtn> OnMouseUp;
     TNotifyEvent<TVurxBtn> OnClick;
@@ -51,6 +58,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QSize FittedSize(QSize requested) const override;
 
 private:
@@ -58,6 +66,8 @@ private:
     QSize FaceSize() const;
     void ShowState();
     void ReleaseGroup();
+    void Press(QPoint at, Qt::KeyboardModifiers modifiers);
+    void Release(QPoint at, Qt::KeyboardModifiers modifiers);
 
     QPointer<TVurxBmp> Holder;
     QPointer<TVurxLed> Led;
@@ -67,6 +77,7 @@ private:
     int Row = 0;
     int Group = 0;
     int State = 0;
+    bool KeyClick = false;
 };
 
 } // namespace sonvirelle

@@ -1,10 +1,13 @@
 #include "TVurxFlashLabel.h"
 
+#include "ControlAccessibility.h"
+
 #include <QMouseEvent>
 
 namespace sonvirelle {
 
 TVurxFlashLabel::TVurxFlashLabel(QWidget* parent) : QLabel(parent) {
+    InstallControlAccessibility();
     QFont small(QStringLiteral("Sans Serif"));
     small.setPointSize(7);
     setFont(small);
@@ -36,17 +39,28 @@ void TVurxFlashLabel::ShowColors(const QColor& text, const QColor& background) {
     setPalette(colors);
 }
 
+void TVurxFlashLabel::SetHighlighted(bool highlighted) {
+    if (highlighted == Lit)
+        return;
+    Lit = highlighted;
+    if (Lit) {
+        NormalColor = Background;
+        Background = HighlightBackground;
+        ShowColors(HighlightForeground, Background);
+    } else {
+        Background = NormalColor;
+        ShowColors(NormalFontColor, Background);
+    }
+}
+
 void TVurxFlashLabel::enterEvent(QEnterEvent* event) {
     QLabel::enterEvent(event);
-    NormalColor = Background;
-    Background = HighlightBackground;
-    ShowColors(HighlightForeground, Background);
+    SetHighlighted(true);
 }
 
 void TVurxFlashLabel::leaveEvent(QEvent* event) {
     QLabel::leaveEvent(event);
-    Background = NormalColor;
-    ShowColors(NormalFontColor, Background);
+    SetHighlighted(false);
 }
 
 void TVurxFlashLabel::mousePressEvent(QMouseEvent* event) {

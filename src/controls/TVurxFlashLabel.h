@@ -26,6 +26,10 @@ public:
     bool Transparent() const { return !autoFillBackground(); }
     void SetTransparent(bool transparent);
 
+    // Lit as under the pointer; the popup list lights the item the arrow keys reach.
+    bool Highlighted() const { return Lit; }
+    void SetHighlighted(bool highlighted);
+
     int Tag() const { return TagValue; }
     void SetTag(int tag) { TagValue = tag; }
 
@@ -46,6 +50,7 @@ private:
     QColor HighlightForeground = QColor(255, 255, 0);
     QColor HighlightBackground;
     bool Pressed = false;
+    bool Lit = false;
     int TagValue = 0;
 };
 

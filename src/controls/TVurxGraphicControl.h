@@ -2,8 +2,11 @@
 
 #include "TVurxBmp.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
+
+class QPainter;
 
 namespace sonvirelle {
 
@@ -17,6 +20,10 @@ public:
 
     int Tag() const { return TagValue; }
     void SetTag(int tag) { TagValue = tag; }
+
+    // The colour of the corner marks a control that has the keyboard draws over itself.
+    QColor FocusMarkColor() const { return FocusMark; }
+    void SetFocusMarkColor(const QColor& color);
 
 protected:
     // Points `link` at `holder` and follows it: a new picture or the holder's destruction calls
@@ -37,8 +44,19 @@ protected:
     // Plain outline and fill, the look of a control that has no picture.
     void DrawPlainRectangle();
 
+    // Four corner brackets while the control has the keyboard; nothing otherwise. Painted last,
+    // over the control's picture.
+    void DrawFocusMark(QPainter& painter) const;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+    // Tells assistive tools (screen readers) that the value they read has changed; Qt's own
+    // widgets tell them the same way, whether or not one listens.
+    void NotifyValueChanged(int value);
+
 private:
     int TagValue = 0;
+    QColor FocusMark{255, 214, 64};
 };
 
 } // namespace sonvirelle

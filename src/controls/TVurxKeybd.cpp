@@ -2,6 +2,7 @@
 
 #include "PictureCells.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,6 +41,7 @@ constexpr std::array<int, 7> WhiteKeyNotes{0, 2, 4, 5, 7, 9, 11};
 } // namespace
 
 TVurxKeybd::TVurxKeybd(QWidget* parent) : TVurxGraphicControl(parent) {
+    setFocusPolicy(Qt::StrongFocus);
     Refit();
 }
 
@@ -158,6 +160,78 @@ void TVurxKeybd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (int note = 12 * Lowest; note <= 12 * (Lowest + OctaveCount); ++note)
         DrawKey(painter, note);
+    DrawKeyCursor(painter);
+    DrawFocusMark(painter);
+}
+
+void TVurxKeybd::DrawKeyCursor(QPainter& painter) const {
+    if (!hasFocus() || Cursor < FirstNote() || Cursor > LastNote())
+        return;
+    const int shown = Cursor - FirstNote();
+    const int origin = OctaveWidth * (shown / 12);
+    const KeyShape& shape =
+        shown / 12 == OctaveCount ? KeyShapes[0] : KeyShapes[static_cast<std::size_t>(shown % 12)];
+    // A bar near the bottom of the key's own part: the lower part of a white key, a black key's.
+    const bool white = shape.LowerLeft >= 0;
+    const int left = origin + (white ? shape.LowerLeft + 2 : shape.UpperLeft + 1);
+    const int bottom = white ? height() - 3 : UpperHeight - 3;
+    painter.fillRect(QRect(left, bottom - 2, white ? WhiteKeyWidth - 4 : shape.UpperWidth - 2, 2),
+                     FocusMarkColor());
+}
+
+void TVurxKeybd::keyPressEvent(QKeyEvent* event) {
+    int target = Cursor;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        target = Cursor - 1;
+        break;
+    case Qt::Key_Right:
+        target = Cursor + 1;
+        break;
+    case Qt::Key_Home:
+        target = FirstNote();
+        break;
+    case Qt::Key_End:
+        target = LastNote();
+        break;
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat() && !KeyHeld && Current == -1) {
+            KeyHeld = true;
+            Press(Cursor);
+        }
+        return;
+    default:
+        TVurxGraphicControl::keyPressEvent(event);
+        return;
+    }
+    if (KeyHeld)
+        return; // the key sounding stays where it is until Space is let go
+    Cursor = std::clamp(target, FirstNote(), LastNote());
+    update();
+}
+
+void TVurxKeybd::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || event->isAutoRepeat()) {
+        TVurxGraphicControl::keyReleaseEvent(event);
+        return;
+    }
+    if (KeyHeld && Current != -1)
+        Release();
+    KeyHeld = false;
+}
+
+void TVurxKeybd::focusInEvent(QFocusEvent* event) {
+    if (Cursor < FirstNote() || Cursor > LastNote())
+        Cursor = 12 * (Lowest + OctaveCount / 2); // a C in the middle
+    TVurxGraphicControl::focusInEvent(event);
+}
+
+void TVurxKeybd::focusOutEvent(QFocusEvent* event) {
+    // A note never keeps sounding after the keys have gone elsewhere.
+    if (KeyHeld && Current != -1)
+        Release();
+    KeyHeld = false;
+    TVurxGraphicControl::focusOutEvent(event);
 }
 
 void TVurxKeybd::mousePressEvent(QMouseEvent* event) {

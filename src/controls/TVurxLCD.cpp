@@ -2,6 +2,9 @@
 
 #include "PictureCells.h"
 
+#include "ControlAccessibility.h"
+
+#include <QAccessible>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -71,8 +74,10 @@ void TVurxLCD::SetText(const QStringList& text) {
     QStringList lines = text.isEmpty() ? QStringList() : text.join(u'\n').split(LineBreak);
     if (lines == TextLines)
         return;
+    const QString before = ShownText();
     TextLines = std::move(lines);
     update();
+    NotifyTextChanged(before);
 }
 
 void TVurxLCD::SetLine(int line, const QString& text) {
@@ -80,10 +85,31 @@ void TVurxLCD::SetLine(int line, const QString& text) {
         return;
     if (line <= TextLines.size() && TextLines[line - 1] == text)
         return;
+    const QString before = ShownText();
     while (TextLines.size() < line)
         TextLines.append(QString());
     TextLines[line - 1] = text;
     update();
+    NotifyTextChanged(before);
+}
+
+QString TVurxLCD::ShownText() const {
+    if (!ActiveValue)
+        return {};
+    QStringList lines;
+    for (int line = 0; line < Lines; ++line) {
+        const QString text = line < TextLines.size() ? TextLines[line] : QString();
+        lines.append(text.left(Columns).trimmed());
+    }
+    return lines.join(u'\n').trimmed();
+}
+
+void TVurxLCD::NotifyTextChanged(const QString& before) {
+    const QString after = ShownText();
+    if (after == before)
+        return;
+    QAccessibleTextUpdateEvent event(this, 0, before, after);
+    NotifyAssistiveTools(event);
 }
 
 void TVurxLCD::SetGlyphStrip(TLcdColors color, TVurxBmp* holder) {

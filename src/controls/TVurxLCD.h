@@ -45,6 +45,9 @@ public:
     void SetGlyphStrip(TLcdColors color, TVurxBmp* holder);
 
     QColor BackgroundColor() const;
+    // What the display shows, its lines cut to the columns, one per text line; empty when it is
+    // not active.
+    QString ShownText() const;
     // Top-left corner of the cell (1-based line and column).
     QPoint CellOrigin(int line, int column) const;
 
@@ -53,6 +56,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Tells assistive tools what changed since `before`.
+    void NotifyTextChanged(const QString& before);
+
     bool ActiveValue = true;
     TLcdColors Color = TLcdColors::lcBlue;
     int Lines = 2;

@@ -9,6 +9,9 @@ namespace sonvirelle {
 TVurxLabel::TVurxLabel(QWidget* parent) : TVurxGraphicControl(parent) {
     resize(100, 7);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Every pixel is painted (the font's ground, or the plain frame), so a new text repaints the
+    // label alone, not the page beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TVurxLabel::SetVurxBitmap(TVurxBmp* holder) {

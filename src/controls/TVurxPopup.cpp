@@ -1,9 +1,13 @@
 #include "TVurxPopup.h"
 
+#include "ControlAccessibility.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -33,7 +37,74 @@ public:
 
     std::function<void()> OnClosed;
 
+    // The items in their order, and the one the keys start from.
+    void SetItems(QList<TVurxFlashLabel*> items, int rowsPerColumn, int startItem) {
+        Items = std::move(items);
+        RowsPerColumn = rowsPerColumn;
+        Cursor = startItem;
+    }
+
+    // Tells assistive tools which item the keys are on, so a screen reader speaks it.
+    void AnnounceCursor() const {
+        if (Cursor < 0 || Cursor >= Items.size())
+            return;
+        QAccessibleEvent event(Items[Cursor], QAccessible::Focus);
+        NotifyAssistiveTools(event);
+    }
+
 protected:
+    // Arrows move through the items (left and right by a column), Home and End to the first and
+    // last, Enter or Space picks, Escape dismisses.
+    void keyPressEvent(QKeyEvent* event) override {
+        const auto count = static_cast<int>(Items.size());
+        if (count == 0) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            if (Items[i]->Highlighted())
+                Cursor = i;
+        int next = Cursor;
+        switch (event->key()) {
+        case Qt::Key_Down:
+            next = Cursor < 0 ? 0 : Cursor + 1;
+            break;
+        case Qt::Key_Up:
+            next = Cursor < 0 ? count - 1 : Cursor - 1;
+            break;
+        case Qt::Key_Right:
+            next = Cursor < 0 ? 0 : Cursor + RowsPerColumn;
+            break;
+        case Qt::Key_Left:
+            next = Cursor < 0 ? 0 : Cursor - RowsPerColumn;
+            break;
+        case Qt::Key_Home:
+            next = 0;
+            break;
+        case Qt::Key_End:
+            next = count - 1;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (Cursor >= 0 && Items[Cursor]->OnClick)
+                Items[Cursor]->OnClick(*Items[Cursor]);
+            return;
+        case Qt::Key_Escape:
+            close();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        next = std::clamp(next, 0, count - 1);
+        for (TVurxFlashLabel* item : Items)
+            item->SetHighlighted(false);
+        Cursor = next;
+        Items[Cursor]->SetHighlighted(true);
+        AnnounceCursor();
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const int w = width();
@@ -67,6 +138,9 @@ private:
     QColor Dark;
     int ColumnPitch;
     int Columns;
+    QList<TVurxFlashLabel*> Items;
+    int RowsPerColumn = 1;
+    int Cursor = -1;
 };
 
 struct ItemCell {
@@ -140,7 +214,10 @@ int TVurxPopup::Popup(int x, int y) {
     int result = 0;
     QEventLoop loop;
     PopupWindow window(Color, pitch, layout.Columns);
+    window.setObjectName(PopupListName);
     window.setFont(Font);
+    QList<TVurxFlashLabel*> items;
+    int startItem = -1;
     window.OnClosed = [&] {
         if (result == 0)
             result = -1;
@@ -154,6 +231,9 @@ int TVurxPopup::Popup(int x, int y) {
         label->SetTag(n);
         label->setFont(Font);
         label->setText(MenuItems[n - 1]);
+        if (n == Selected)
+            startItem = static_cast<int>(items.size());
+        items.append(label);
         label->setGeometry((cell.Column - 1) * pitch + 2, cell.Row * ItemSpacing - 9,
                            columnWidth - 5, metrics.height());
         const bool current = n == Selected;
@@ -183,7 +263,9 @@ int TVurxPopup::Popup(int x, int y) {
                                 ? available.bottom() + 1
                                 : whole.bottom() + 1 - AssumedTaskBarHeight;
     window.setGeometry(QRect(FitToScreen(QRect({x, y}, size), whole, bottomLimit), size));
+    window.SetItems(items, rowsPerColumn, startItem);
     window.show();
+    window.AnnounceCursor();
     if (result == 0)
         loop.exec();
     window.OnClosed = nullptr;

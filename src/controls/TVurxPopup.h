@@ -15,10 +15,14 @@ namespace sonvirelle {
 // A choice among texts, shown as a borderless list of columns at a screen point. Popup blocks in
 // the program's one nested event loop until an item is clicked (its 1-based number) or the list
 // is dismissed by a click elsewhere (-1). The items are flash labels, so the one under the
-// pointer lights up; the current item (Selected) keeps its own colour.
+// pointer lights up; the current item (Selected) keeps its own colour. The keys work it too:
+// arrows, Enter or Space to pick, Escape to dismiss.
 class TVurxPopup : public QObject {
     Q_OBJECT
 public:
+    // The object name of the list's window while it is shown.
+    static constexpr auto PopupListName = "VurxPopupList";
+
     explicit TVurxPopup(QObject* parent = nullptr);
 
     int Selected = 0;

@@ -1,8 +1,10 @@
 #include "TVurxPoti.h"
 
 #include "CommaText.h"
+#include "KeySteps.h"
 #include "PictureCells.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -52,6 +54,7 @@ QString TrimBlanksAndControls(const QString& text) {
 TVurxPoti::TVurxPoti(QWidget* parent) : TVurxGraphicControl(parent) {
     resize(25, 25);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     Redraw();
 }
 
@@ -129,6 +132,15 @@ void TVurxPoti::SetPosition(int position) {
     PositionValue = position;
     Redraw();
     Relabel();
+    NotifyValueChanged(PositionValue);
+}
+
+void TVurxPoti::TurnTo(int position) {
+    if (std::clamp(position, MinimumValue, MaximumValue) == PositionValue)
+        return;
+    SetPosition(position);
+    if (OnChange)
+        OnChange(*this);
 }
 
 void TVurxPoti::SetMapList(const QString& mapList) {
@@ -251,11 +263,13 @@ void TVurxPoti::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::white);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        DrawFocusMark(painter);
         return;
     }
     const QSize frame = FrameSize();
     const QPixmap& strip = TransparentValue ? Holder->TransparentCells(frame) : Holder->Bitmap();
     DrawCell(painter, {0, 0}, strip, QRect(QPoint(frame.width() * Frame, 0), frame));
+    DrawFocusMark(painter);
 }
 
 void TVurxPoti::mousePressEvent(QMouseEvent* event) {
@@ -276,18 +290,20 @@ void TVurxPoti::mouseReleaseEvent(QMouseEvent* event) {
 
 void TVurxPoti::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (Dragging) {
-        const int value = ValueAtPoint(at);
-        if (value != PositionValue) {
-            PositionValue = value;
-            Redraw();
-            Relabel();
-            if (OnChange)
-                OnChange(*this);
-        }
-    }
+    if (Dragging)
+        TurnTo(ValueAtPoint(at));
     if (OnMouseMove)
         OnMouseMove(*this, event->buttons(), event->modifiers(), at.x(), at.y());
+}
+
+void TVurxPoti::keyPressEvent(QKeyEvent* event) {
+    const std::optional<int> target =
+        SteppedValue(event->key(), PositionValue, MinimumValue, MaximumValue);
+    if (!target) {
+        TVurxGraphicControl::keyPressEvent(event);
+        return;
+    }
+    TurnTo(*target);
 }
 
 void TVurxPoti::enterEvent(QEnterEvent* event) {

@@ -44,6 +44,9 @@ public:
     void SetMinimum(int minimum);
     int Position() const { return PositionValue; }
     void SetPosition(int position);
+    // Moves Position as the user's hand does (drag, keys, assistive tools): clamped, and when it
+    // changes, redrawn, relabelled and OnChange raised.
+    void TurnTo(int position);
     const QString& MapList() const { return MapText; }
     void SetMapList(const QString& mapList);
     int ImageCount() const { return Images; }
@@ -72,6 +75,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QSize FittedSize(QSize requested) const override;
     void HolderChanged() override;
 

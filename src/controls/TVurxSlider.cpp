@@ -1,7 +1,9 @@
 #include "TVurxSlider.h"
 
+#include "KeySteps.h"
 #include "PictureCells.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +14,7 @@ namespace sonvirelle {
 
 TVurxSlider::TVurxSlider(QWidget* parent) : TVurxGraphicControl(parent) {
     resize(30, 100);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TVurxSlider::SetTransparent(bool transparent) {
@@ -63,6 +66,14 @@ void TVurxSlider::SetPosition(int position) {
     PositionValue = position;
     update();
     Relabel();
+    NotifyValueChanged(ShownValue());
+}
+
+void TVurxSlider::MoveTo(int position) {
+    const int before = PositionValue;
+    SetPosition(position);
+    if (PositionValue != before && OnChange)
+        OnChange(*this);
 }
 
 void TVurxSlider::SetPositionReverse(int position) {
@@ -125,6 +136,7 @@ void TVurxSlider::paintEvent(QPaintEvent*) {
     const QPixmap& picture =
         TransparentValue ? Holder->TransparentCells(thumb.size()) : Holder->Bitmap();
     DrawCell(painter, thumb.topLeft(), picture, QRect(QPoint(0, 0), thumb.size()));
+    DrawFocusMark(painter);
 }
 
 void TVurxSlider::mousePressEvent(QMouseEvent* event) {
@@ -157,14 +169,17 @@ void TVurxSlider::mouseMoveEvent(QMouseEvent* event) {
     // Halves round to the even step.
     const auto delta = static_cast<int>(
         std::nearbyint(static_cast<double>(moved * (MaxValue - MinValue)) / track));
-    const int value = std::min(std::max(DragStartPosition + delta, MinValue), MaxValue);
-    if (value == PositionValue)
+    MoveTo(DragStartPosition + delta);
+}
+
+void TVurxSlider::keyPressEvent(QKeyEvent* event) {
+    const std::optional<int> target =
+        SteppedValue(event->key(), ShownValue(), ShownMinimum(), ShownMaximum());
+    if (!target) {
+        TVurxGraphicControl::keyPressEvent(event);
         return;
-    PositionValue = value;
-    update();
-    Relabel();
-    if (OnChange)
-        OnChange(*this);
+    }
+    MoveShownValueTo(*target);
 }
 
 void TVurxSlider::enterEvent(QEnterEvent* event) {

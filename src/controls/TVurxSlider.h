@@ -38,6 +38,15 @@ public:
     void SetPosition(int position);
     int PositionReverse() const { return MaxValue - PositionValue; }
     void SetPositionReverse(int position);
+    // Moves Position as the user's hand does (drag, keys, assistive tools): clamped, and when it
+    // changes, drawn, labelled and OnChange raised.
+    void MoveTo(int position);
+
+    // The value as its label shows it (Max - Position with PosLabelReverse), and its range.
+    int ShownValue() const { return LabelReverse ? MaxValue - PositionValue : PositionValue; }
+    int ShownMinimum() const { return LabelReverse ? 0 : MinValue; }
+    int ShownMaximum() const { return LabelReverse ? MaxValue - MinValue : MaxValue; }
+    void MoveShownValueTo(int shown) { MoveTo(LabelReverse ? MaxValue - shown : shown); }
     TOrientation Orientation() const { return OrientationValue; }
     void SetOrientation(TOrientation orientation);
 
@@ -55,6 +64,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QSize FittedSize(QSize requested) const override;
     void HolderChanged() override;
 

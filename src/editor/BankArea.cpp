@@ -13,6 +13,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
@@ -69,6 +70,7 @@ void BankArea::WireList(int bankNo) {
     QTreeWidget& list = *Window.State().BankEntry(bankNo).ListView;
     list.viewport()->setAcceptDrops(true);
     list.viewport()->installEventFilter(this);
+    list.installEventFilter(this);
     QObject::connect(&list, &QTreeWidget::itemDoubleClicked, this,
                      [this, bankNo] { BankListviewDblClick(bankNo); });
 }
@@ -111,6 +113,14 @@ int BankArea::ListBank(const QObject* viewport) const {
 }
 
 bool BankArea::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        for (int listBank : {1, 2}) {
+            if (watched == Window.State().BankEntry(listBank).ListView) {
+                return BankListviewKey(listBank, *static_cast<QKeyEvent*>(event));
+            }
+        }
+        return false;
+    }
     const int bankNo = ListBank(watched);
     if (bankNo == 0) {
         return false;
@@ -183,6 +193,29 @@ void BankArea::BankListviewStartDrag(int bankNo) {
     auto* drag = new QDrag(&list);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+// The keys' way of the mouse's gestures on a list: Enter edits the selected performance as a
+// double-click does; Ctrl+C takes the selected performance as a drag does and Ctrl+V drops it on
+// the selected row of either list (copied, or moved with MOVE on).
+bool BankArea::BankListviewKey(int bankNo, const QKeyEvent& key) {
+    QTreeWidget& list = *Window.State().BankEntry(bankNo).ListView;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        BankListviewDblClick(bankNo);
+        return true;
+    }
+    if (key.matches(QKeySequence::Copy)) {
+        DragSrcBank = bankNo;
+        DragSrcPerf = BankLists::SelectedIndex(list);
+        return true;
+    }
+    if (key.matches(QKeySequence::Paste)) {
+        DropBank = bankNo;
+        DropPerf = BankLists::SelectedIndex(list);
+        DropPerformance();
+        return true;
+    }
+    return false;
 }
 
 void BankArea::BankListviewDragDrop(int bankNo, int y) {

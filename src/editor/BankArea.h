@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 
+class QKeyEvent;
 class QTreeWidget;
 
 namespace sonvirelle {
@@ -33,6 +34,7 @@ private:
     void BankListviewDblClick(int bankNo);
     void BankListviewStartDrag(int bankNo);
     void BankListviewDragDrop(int bankNo, int y);
+    bool BankListviewKey(int bankNo, const QKeyEvent& key);
     void DropPerformance();
     void BtnBankActiveMouseUp(int bankNo);
     void BtnBEBankFileLoadMouseUp();

@@ -1,5 +1,6 @@
 #include "LayerArea.h"
 
+#include "ControlAccess.h"
 #include "TMainWindow.h"
 #include "TPerfBank.h"
 #include "ValueTables.h"
@@ -410,6 +411,7 @@ void LayerArea::BtnLayer1EditMouseUp(TVurxBtn& sender) {
 
 void LayerArea::BtnLayerAllEditMouseUp() {
     Window.State().AllLayersEdit = true;
+    Window.Controls().NameEditLayer(ControlAccess::AllLayers);
 }
 
 void LayerArea::BtnLayerInitMouseUp() {

@@ -2,10 +2,16 @@
 
 #include "ButtonFaces.h"
 #include "CaptionStrips.h"
+#include "ControlAccess.h"
+#include "PageArt.h"
 #include "SkinPalette.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace sonvirelle {
 
@@ -44,8 +50,98 @@ void PageControls::Build(const Pages& pages, qreal devicePixelRatio) {
         Widgets.push_back({&layout, widget});
         Configure(layout, widget);
         LinkToOwner(layout, widget);
+        MakeAccessible(layout, widget);
     }
+    OrderTabStops();
+    FollowPanels(pages);
     RefreshPictures(devicePixelRatio);
+}
+
+namespace {
+
+// Calls back when a panel is shown or hidden.
+class PanelWatcher : public QObject {
+public:
+    explicit PanelWatcher(std::function<void()> onChange) : OnChange(std::move(onChange)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            OnChange();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> OnChange;
+};
+
+} // namespace
+
+void PageControls::FollowPanels(const Pages& pages) {
+    PanelShowWatcher =
+        std::make_unique<PanelWatcher>([this, pages] { CoverPerformancePage(pages); });
+    for (const EditorPage page : {EditorPage::Bank, EditorPage::Preferences}) {
+        pages[static_cast<std::size_t>(page)]->installEventFilter(PanelShowWatcher.get());
+    }
+}
+
+void PageControls::CoverPerformancePage(const Pages& pages) {
+    std::vector<LayoutRect> covers;
+    for (const EditorPage page : {EditorPage::Bank, EditorPage::Preferences}) {
+        if (!pages[static_cast<std::size_t>(page)]->isHidden()) {
+            covers.push_back(PageLayout::Frame(page).place);
+        }
+    }
+    for (const Placed& placed : Widgets) {
+        const ControlLayout& layout = *placed.Layout;
+        if (placed.Widget == nullptr || layout.page != EditorPage::Performance ||
+            !ControlAccess::TakesKeyboard(layout)) {
+            continue;
+        }
+        const bool covered = std::any_of(covers.begin(), covers.end(), [&](const LayoutRect& c) {
+            return layout.place.Overlaps(c);
+        });
+        placed.Widget->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
+    }
+}
+
+void PageControls::MakeAccessible(const ControlLayout& layout, QWidget* widget) {
+    widget->setAccessibleName(QString::fromStdString(ControlAccess::Name(layout, 1)));
+    widget->setAccessibleDescription(QString::fromStdString(layout.hint));
+    if (auto* graphic = qobject_cast<TVurxGraphicControl*>(widget)) {
+        graphic->SetFocusMarkColor(QColor(Palette::KeyCaptionExit));
+    }
+    if (!ControlAccess::TakesKeyboard(layout)) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void PageControls::OrderTabStops() {
+    QWidget* previous = nullptr;
+    for (const EditorPage page :
+         {EditorPage::Performance, EditorPage::Bank, EditorPage::Preferences}) {
+        std::vector<LayoutRect> sections;
+        for (const QRect& section : PageSections(page)) {
+            sections.push_back({section.x(), section.y(), section.width(), section.height()});
+        }
+        for (const ControlLayout* layout : ControlAccess::ReadingOrder(page, sections)) {
+            QWidget* widget = Find(layout->name);
+            if (previous != nullptr && widget != nullptr) {
+                QWidget::setTabOrder(previous, widget);
+            }
+            previous = widget != nullptr ? widget : previous;
+        }
+    }
+}
+
+void PageControls::NameEditLayer(int layer) {
+    for (const Placed& placed : Widgets) {
+        if (placed.Widget != nullptr && ControlAccess::FollowsEditLayer(*placed.Layout)) {
+            placed.Widget->setAccessibleName(
+                QString::fromStdString(ControlAccess::Name(*placed.Layout, layer)));
+        }
+    }
 }
 
 QWidget* PageControls::Create(const ControlLayout& layout, QWidget* page) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ public:
     void RefreshPictures(qreal devicePixelRatio);
     // Tooltips on or off: the window's hint display.
     void ShowHints(bool show);
+    // Names the controls that act on the edit layer after it (ControlAccess::AllLayers for all).
+    void NameEditLayer(int layer);
 
     QWidget* Find(std::string_view name) const;
     // The control of a name the layout table holds, as its widget class.
@@ -54,6 +57,13 @@ private:
     void Configure(const ControlLayout& layout, QWidget* widget);
     void LinkToOwner(const ControlLayout& layout, QWidget* widget);
     void SetPicturesOf(const ControlLayout& layout, QWidget* widget, const SkinPictures& pictures);
+    // Names and descriptions for assistive tools, the focus mark, and Tab in reading order.
+    void MakeAccessible(const ControlLayout& layout, QWidget* widget);
+    void OrderTabStops();
+    // The performance page's controls under a shown panel take no keys: Tab skips what is
+    // hidden from sight.
+    void FollowPanels(const Pages& pages);
+    void CoverPerformancePage(const Pages& pages);
 
     Skin& Artwork;
     SkinHolders Holders;
@@ -64,6 +74,7 @@ private:
     };
     std::vector<Placed> Widgets;
     std::map<std::string, std::size_t, std::less<>> ByName;
+    std::unique_ptr<QObject> PanelShowWatcher;
 };
 
 } // namespace sonvirelle

@@ -1,6 +1,7 @@
 #include "TMainWindow.h"
 
 #include "BankLists.h"
+#include "ControlAccess.h"
 #include "DefaultMidiBackends.h"
 #include "SkinPalette.h"
 #include "TAboutWindow.h"
@@ -10,6 +11,7 @@
 #include "ValueTables.h"
 #include "VoiceCatalogue.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
@@ -404,7 +406,11 @@ int TMainWindow::PopupChoice(const QStringList& items, int current, int maxLines
     VurxPopup.MenuItems = items;
     VurxPopup.Selected = current;
     VurxPopup.MaxLines = maxLines;
-    const QPoint at = QCursor::pos();
+    // A list chosen with the keys opens under its button, where the user's attention is.
+    const auto* button = qobject_cast<TVurxBtn*>(QApplication::focusWidget());
+    const QPoint at = button != nullptr && button->ClickedWithoutMouse()
+                          ? button->mapToGlobal(QPoint(0, button->height()))
+                          : QCursor::pos();
     return VurxPopup.Popup(at.x(), at.y());
 }
 
@@ -516,6 +522,7 @@ void TMainWindow::ShowPerformance() {
 }
 
 void TMainWindow::ShowLayerControls() {
+    Pages.NameEditLayer(Editor.AllLayersEdit ? ControlAccess::AllLayers : Editor.ActLayer);
     for (const auto& area : Areas) {
         area->ShowLayerControls();
     }

@@ -348,6 +348,26 @@ void drawBadge(QPainter& painter) {
 
 } // namespace
 
+std::vector<QRect> PageSections(EditorPage page) {
+    const PageDrawing drawing = drawingOf(page);
+    std::vector<QRect> sections;
+    for (const QRect& frame : drawing.frames) {
+        int left = frame.left();
+        for (const QLine& rule : drawing.rules) {
+            const bool divides = rule.x1() == rule.x2() && rule.x1() > left &&
+                                 rule.x1() < frame.right() &&
+                                 std::min(rule.y1(), rule.y2()) <= frame.top() &&
+                                 std::max(rule.y1(), rule.y2()) >= frame.bottom();
+            if (divides) {
+                sections.emplace_back(QPoint(left, frame.top()), QPoint(rule.x1(), frame.bottom()));
+                left = rule.x1();
+            }
+        }
+        sections.emplace_back(QPoint(left, frame.top()), frame.bottomRight());
+    }
+    return sections;
+}
+
 QPixmap PaintPageBackground(EditorPage page, int scale) {
     const LayoutRect frame = PageLayout::Frame(page).place;
     const QSize size(frame.width, frame.height);

@@ -20,6 +20,8 @@
 #include <QPixmap>
 #include <QRect>
 
+#include <vector>
+
 namespace sonvirelle {
 
 inline constexpr int AboutArtworkSide = 300;
@@ -28,5 +30,9 @@ inline constexpr QRect AboutLinkPlate{46, 214, 208, 41};
 
 QPixmap PaintPageBackground(EditorPage page, int scale);
 QPixmap PaintAboutArtwork(int scale);
+
+// The sections the artwork frames on a page, in logical pixels: each frame, split into columns
+// where rules divide it from top to bottom (the mix strip's layers).
+std::vector<QRect> PageSections(EditorPage page);
 
 } // namespace sonvirelle

@@ -451,5 +451,71 @@ TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
     EXPECT_EQ(Emulator->StoredBank(1), userBank1);
 }
 
+TEST_F(ProgramSession, TheKeyboardAloneEditsPicksAVoiceSelectsAndSavesTheBank) {
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    const auto key = [this](const std::string& keys) { Do("key " + keys); };
+    // Tab until the control has the keyboard, as a screen-reader user listens for its name; the
+    // name said for it.
+    const auto tabTo = [&](const std::string& control) {
+        for (int presses = 0; presses < 300; ++presses) {
+            const std::vector<std::string> focus = Fields(Ask("focus"));
+            if (!focus.empty() && focus.front() == control) {
+                return focus.size() > 1 ? focus[1] : std::string();
+            }
+            key("Tab");
+        }
+        ADD_FAILURE() << "Tab never reached " << control;
+        return std::string();
+    };
+
+    // A knob turned with the keys.
+    EXPECT_EQ(tabTo("PotiLPFCutoff"), "Layer 1 Filter cutoff-frequency");
+    const PerformanceRecord before = Perf();
+    key("PgUp");
+    key("Up");
+    EXPECT_EQ(Value("PosLblLPFCutoff"), "+14");
+    ASSERT_TRUE(WaitFor([&] { return Perf() != before; }, 5s));
+    ExpectHeard(EditBufferFollows(), "the turned knob reaches the instrument");
+
+    // A voice picked from the popup list with the arrows.
+    const std::string voice = Value("LCDOscillator");
+    EXPECT_EQ(tabTo("BtnOscPatch"), "Layer 1 patch (PAT)");
+    key("Space");
+    ASSERT_TRUE(WaitFor([&] { return Ask("popup").rfind("ok ", 0) == 0; }, 5s));
+    key("Down");
+    key("Return");
+    ASSERT_TRUE(WaitFor([&] { return Value("LCDOscillator") != voice; }, 5s));
+    EXPECT_EQ(Ask("popup"), "error no popup list is open");
+    ExpectHeard(EditBufferFollows(), "the picked voice reaches the instrument");
+
+    // Another performance selected on the bank page.
+    EXPECT_EQ(tabTo("BtnPageBank"), "Performance banks, files and transfers (BANK)");
+    key("Space");
+    EXPECT_EQ(Fields(Ask("focus")).at(0), "Bank1Listview") << "the page opens on its list";
+    key("Down");
+    key("Down");
+    key("Return");
+    ASSERT_TRUE(WaitFor([&] { return Value("LCDPerformance").rfind("003", 0) == 0; }, 5s))
+        << Value("LCDPerformance");
+
+    // The bank saved through the file dialog.
+    const std::filesystem::path bankFile = Folder / "keys.SPB";
+    tabTo("BtnBEBankFileSave");
+    key("Space");
+    ASSERT_TRUE(WaitForModal("QFileDialog"));
+    key("Ctrl+A");
+    Do("type " + bankFile.string());
+    key("Return");
+    ASSERT_TRUE(WaitFor([&] { return NoDialog() && std::filesystem::exists(bankFile); }, 10s));
+    const std::string saved = ReadFile(bankFile);
+    EXPECT_EQ(RecordInFile(saved, 0), Perf(1, 0)) << "the edited performance in the file";
+    EXPECT_EQ(RecordInFile(saved, 2), Perf(1, 2));
+    EXPECT_TRUE(WaitForValue("Bank1NameLabel", "keys.SPB"));
+    EXPECT_EQ(ExitWithButton(), 0);
+}
+
 } // namespace
 } // namespace sonvirelle::e2e

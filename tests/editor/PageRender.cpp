@@ -40,6 +40,17 @@ int main(int argc, char** argv) {
         std::cout << "start-up to painted window (without the 300 ms pause): " << startup
                   << " ms\nresident memory after start-up: "
                   << sonvirelle::testing::ResidentKilobytes() / 1024 << " MB\n";
+        // The keyboard's focus mark on each kind of control, with some panel around it.
+        window.activateWindow();
+        QCoreApplication::processEvents();
+        for (const char* name : {"PotiLPFCutoff", "BtnArpeggioType", "SliderLyr1Volume"}) {
+            QWidget* control = window.findChild<QWidget*>(QString::fromLatin1(name));
+            control->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            window.grab(control->geometry().adjusted(-12, -16, 12, 12))
+                .save(
+                    output.filePath(QStringLiteral("focus-") + QString::fromLatin1(name) + suffix));
+        }
         window.close();
     };
     return start.Application.exec();
