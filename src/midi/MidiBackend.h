@@ -15,6 +15,9 @@ struct MidiResult {
     bool Ok() const { return Error.empty(); }
 };
 
+// Which way a message crossed the port: from the instrument, or to it.
+enum class MidiDirection { In, Out };
+
 // Called on the backend's own thread with every complete incoming message (a SysEx whole, F0 to
 // F7). It must copy what it needs and return at once: on JACK it runs in the realtime thread.
 using MidiInputHandler = std::function<void(std::span<const std::uint8_t> message)>;

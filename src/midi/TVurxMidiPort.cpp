@@ -1,6 +1,5 @@
 #include "TVurxMidiPort.h"
 
-#include "MidiActivityIcons.h"
 #include "MidiDeviceNames.h"
 
 #include <QApplication>
@@ -37,6 +36,8 @@ TVurxMidiPort::TVurxMidiPort(std::vector<std::unique_ptr<MidiBackend>> backends,
     TxTimer.setSingleShot(true);
     connect(&RxTimer, &QTimer::timeout, this, &TVurxMidiPort::RxTimerFired);
     connect(&TxTimer, &QTimer::timeout, this, &TVurxMidiPort::TxTimerFired);
+    DeviceLookTimer.setInterval(DeviceLookIntervalMs);
+    connect(&DeviceLookTimer, &QTimer::timeout, this, &TVurxMidiPort::LookForDevices);
     if (IsWidgetApplication()) {
         Icons = MidiActivityIcons::Make();
     }
@@ -73,14 +74,67 @@ void TVurxMidiPort::EnumerateDevices() {
 
 void TVurxMidiPort::SetMidiInDevice(const QString& name) {
     CloseInput();
+    InGone = false;
     InDeviceName = name;
     OpenInput();
+    WatchDevices();
 }
 
 void TVurxMidiPort::SetMidiOutDevice(const QString& name) {
     CloseOutput();
+    OutGone = false;
     OutDeviceName = name;
     OpenOutput();
+    WatchDevices();
+}
+
+// Only an open device can go, and only a gone one is looked for again.
+void TVurxMidiPort::WatchDevices() {
+    if (Input || Output || InGone || OutGone) {
+        DeviceLookTimer.start();
+    } else {
+        DeviceLookTimer.stop();
+    }
+    if (TrayIconWanted && !RxActive && !TxActive) {
+        ShowIcon(QuietIcon());
+    }
+}
+
+void TVurxMidiPort::LookForDevices() {
+    const auto listed = [](const Device& device, bool input) {
+        const std::vector<std::string> names =
+            input ? device.Backend->InputNames() : device.Backend->OutputNames();
+        return std::find(names.begin(), names.end(), device.Name) != names.end();
+    };
+    std::vector<std::pair<bool, bool>> changes; // (input, present)
+    if (Input && !listed(OpenedInput, true)) {
+        CloseInput();
+        InGone = true;
+        changes.emplace_back(true, false);
+    } else if (InGone) {
+        OpenInput();
+        InGone = !Input;
+        if (Input) {
+            changes.emplace_back(true, true);
+        }
+    }
+    if (Output && !listed(OpenedOutput, false)) {
+        CloseOutput();
+        OutGone = true;
+        changes.emplace_back(false, false);
+    } else if (OutGone) {
+        OpenOutput();
+        OutGone = !Output;
+        if (Output) {
+            changes.emplace_back(false, true);
+        }
+    }
+    WatchDevices();
+    for (const auto& [input, present] : changes) {
+        if (OnDeviceChange) {
+            OnDeviceChange(*this, input, present);
+        }
+    }
 }
 
 // The lists are read again first: a device plugged in, or a MIDI system restarted, since the
@@ -110,6 +164,7 @@ void TVurxMidiPort::OpenInput() {
         });
     if (CheckResult(opening.Result).Ok()) {
         Input = std::move(opening.Connection);
+        OpenedInput = *device;
     }
 }
 
@@ -119,6 +174,7 @@ void TVurxMidiPort::CloseInput() {
     }
     ++InputSession;
     Input.reset();
+    OpenedInput = {nullptr, {}};
     PendingSysEx.clear();
     SysExHeld = false;
     InLength = 0;
@@ -156,7 +212,11 @@ void TVurxMidiPort::SendShortMsg(int status, int channel, int data1, int data2) 
     const std::array<std::uint8_t, 3> message = {
         static_cast<std::uint8_t>(status * 16 + channel - 1),
         static_cast<std::uint8_t>(data1 & 0x7F), static_cast<std::uint8_t>(data2 & 0x7F)};
-    Output->Send(std::span(message).first(ChannelMessageLength(status)));
+    const auto bytes = std::span(message).first(ChannelMessageLength(status));
+    Output->Send(bytes);
+    if (OnWireMessage) {
+        OnWireMessage(MidiDirection::Out, bytes);
+    }
     BlinkSend();
 }
 
@@ -172,6 +232,9 @@ void TVurxMidiPort::SendLongMsg(std::span<const std::uint8_t> message) {
         return;
     }
     CheckResult(Output->Send(message));
+    if (OnWireMessage) {
+        OnWireMessage(MidiDirection::Out, message);
+    }
     BlinkSend();
 }
 
@@ -219,6 +282,9 @@ void TVurxMidiPort::DeliverArrived() {
 void TVurxMidiPort::Deliver(quint64 session, std::vector<std::uint8_t> message) {
     if (!Input || session != InputSession) {
         return;
+    }
+    if (OnWireMessage) {
+        OnWireMessage(MidiDirection::In, message);
     }
     if (IsSysEx(message)) {
         PendingSysEx.push_back(std::move(message));
@@ -280,7 +346,7 @@ void TVurxMidiPort::SetMidiTrayIcon(bool show) {
         Tray = std::make_unique<QSystemTrayIcon>(Icons[IconIdle]);
         Tray->show();
     }
-    ShowIcon(IconIdle);
+    ShowIcon(QuietIcon());
 }
 
 void TVurxMidiPort::BlinkReceive() {
@@ -303,12 +369,16 @@ void TVurxMidiPort::BlinkSend() {
 
 void TVurxMidiPort::RxTimerFired() {
     RxActive = false;
-    ShowIcon(TxActive ? IconSending : IconIdle);
+    ShowIcon(TxActive ? IconSending : QuietIcon());
 }
 
 void TVurxMidiPort::TxTimerFired() {
     TxActive = false;
-    ShowIcon(RxActive ? IconReceiving : IconIdle);
+    ShowIcon(RxActive ? IconReceiving : QuietIcon());
+}
+
+TVurxMidiPort::ActivityIcon TVurxMidiPort::QuietIcon() const {
+    return InGone || OutGone ? IconDeviceGone : IconIdle;
 }
 
 void TVurxMidiPort::ShowIcon(ActivityIcon icon) {
