@@ -2,6 +2,7 @@
 
 #include "BankLists.h"
 #include "DefaultMidiBackends.h"
+#include "MidiMonitorWindow.h"
 #include "SkinPalette.h"
 #include "TAboutWindow.h"
 #include "TPerfBank.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
@@ -119,6 +121,37 @@ void TMainWindow::CreatePages() {
     StatusTimer.setInterval(StatusTimeoutMs);
     connect(&StatusTimer, &QTimer::timeout, this, [this] { StatusTimeOut(); });
     WireWindowControls();
+    WireCommands();
+}
+
+// The commands beyond the faceplate: each a shortcut and an item of the page menu.
+void TMainWindow::WireCommands() {
+    const auto command = [this](const QString& text, const QKeySequence& keys,
+                                std::function<void()> action) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+        PageMenu.Add(text, keys, std::move(action));
+    };
+    command(QStringLiteral("MIDI monitor"), QKeySequence(Qt::CTRL | Qt::Key_M),
+            [this] { ShowMidiMonitor(); });
+    for (PageBackground* page : {ImageBG, PanelBankEdit, PanelPrefs}) {
+        PageMenu.AttachTo(*page);
+    }
+}
+
+void TMainWindow::ShowMidiMonitor() {
+    if (Monitor == nullptr) {
+        Monitor = new MidiMonitorWindow(this);
+        if (MidiPort) {
+            MidiPort->OnWireMessage = [this](MidiDirection direction,
+                                             std::span<const std::uint8_t> message) {
+                Monitor->Record(direction, message);
+            };
+        }
+    }
+    Monitor->show();
+    Monitor->raise();
+    Monitor->activateWindow();
 }
 
 void TMainWindow::RefreshPageArt() {
@@ -310,6 +343,7 @@ void TMainWindow::FreeOwnedObjects() {
     StatusTimer.stop();
     if (MidiPort) {
         MidiPort->OnMidiReceive = nullptr;
+        MidiPort->OnWireMessage = nullptr;
     }
     MidiPort.reset();
     for (TPerfBankArray& entry : Editor.Banks) {

@@ -13,6 +13,7 @@
 #include "EditorState.h"
 #include "MidiBackend.h"
 #include "PageBackground.h"
+#include "PageContextMenu.h"
 #include "PageControls.h"
 #include "Preferences.h"
 #include "Skin.h"
@@ -27,6 +28,7 @@
 
 namespace sonvirelle {
 
+class MidiMonitorWindow;
 class TPerfBank;
 class TSystemSetup;
 class TVurxMidiPort;
@@ -90,6 +92,11 @@ public:
     TSystemSetup& SystemSetup() { return *Setup; }
     EditorPrompts& UserPrompts() { return *Prompts; }
 
+    // Opens the MIDI monitor (Ctrl+M); it records from its first opening on, also while hidden.
+    void ShowMidiMonitor();
+    MidiMonitorWindow* MidiMonitor() { return Monitor; }
+    PageContextMenu& ContextMenu() { return PageMenu; }
+
     // Puts the instrument's controller assignments and scene source on the preferences panel.
     void OnSettingsReceived(TSystemSetup& sender);
     bool StatusShown() const { return StatusOn; }
@@ -128,6 +135,7 @@ private:
     void BtnGlobalAboutMouseUp();
     void BtnGlobalExitMouseUp();
     void WireWindowControls();
+    void WireCommands();
     void RefreshPageArt();
 
     EditorEnvironment Environment;
@@ -148,6 +156,8 @@ private:
     std::unique_ptr<TVurxMidiPort> MidiPort;
     std::unique_ptr<TSystemSetup> Setup;
     std::vector<std::unique_ptr<EditorArea>> Areas;
+    PageContextMenu PageMenu;
+    MidiMonitorWindow* Monitor = nullptr; // a window of its own, made on first use
 
     QTimer StatusTimer;
     bool StatusOn = false;
