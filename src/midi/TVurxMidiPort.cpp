@@ -101,40 +101,36 @@ void TVurxMidiPort::WatchDevices() {
 }
 
 void TVurxMidiPort::LookForDevices() {
-    const auto listed = [](const Device& device, bool input) {
-        const std::vector<std::string> names =
-            input ? device.Backend->InputNames() : device.Backend->OutputNames();
-        return std::find(names.begin(), names.end(), device.Name) != names.end();
-    };
-    std::vector<std::pair<bool, bool>> changes; // (input, present)
-    if (Input && !listed(OpenedInput, true)) {
-        CloseInput();
-        InGone = true;
-        changes.emplace_back(true, false);
-    } else if (InGone) {
-        OpenInput();
-        InGone = !Input;
-        if (Input) {
-            changes.emplace_back(true, true);
-        }
-    }
-    if (Output && !listed(OpenedOutput, false)) {
-        CloseOutput();
-        OutGone = true;
-        changes.emplace_back(false, false);
-    } else if (OutGone) {
-        OpenOutput();
-        OutGone = !Output;
-        if (Output) {
-            changes.emplace_back(false, true);
-        }
-    }
+    const std::optional<bool> input = LookForDevice(true);
+    const std::optional<bool> output = LookForDevice(false);
     WatchDevices();
-    for (const auto& [input, present] : changes) {
-        if (OnDeviceChange) {
-            OnDeviceChange(*this, input, present);
-        }
+    if (input && OnDeviceChange) {
+        OnDeviceChange(*this, true, *input);
     }
+    if (output && OnDeviceChange) {
+        OnDeviceChange(*this, false, *output);
+    }
+}
+
+std::optional<bool> TVurxMidiPort::LookForDevice(bool input) {
+    const Device& opened = input ? OpenedInput : OpenedOutput;
+    bool& gone = input ? InGone : OutGone;
+    if (opened.Backend != nullptr) {
+        const std::vector<std::string> names =
+            input ? opened.Backend->InputNames() : opened.Backend->OutputNames();
+        if (std::find(names.begin(), names.end(), opened.Name) != names.end()) {
+            return std::nullopt;
+        }
+        input ? CloseInput() : CloseOutput();
+        gone = true;
+        return false;
+    }
+    if (!gone) {
+        return std::nullopt;
+    }
+    input ? OpenInput() : OpenOutput();
+    gone = input ? !Input : !Output;
+    return gone ? std::nullopt : std::optional<bool>(true);
 }
 
 // The lists are read again first: a device plugged in, or a MIDI system restarted, since the

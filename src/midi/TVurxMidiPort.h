@@ -122,6 +122,8 @@ private:
     void ShowIcon(ActivityIcon icon);
     ActivityIcon QuietIcon() const;
     void WatchDevices();
+    // What changed for one direction: gone (false), back (true) or nothing.
+    std::optional<bool> LookForDevice(bool input);
 
     MidiPrompts* Prompts;
     std::vector<std::unique_ptr<MidiBackend>> Backends;
