@@ -227,6 +227,9 @@ void TMainWindow::CreateMidi() {
     MidiPort->OnMidiReceive = [this](TVurxMidiPort& sender, const TMidiMsg& message) {
         MidiReceive(sender, message);
     };
+    MidiPort->OnDeviceChange = [this](TVurxMidiPort&, bool input, bool present) {
+        MidiDeviceChange(input, present);
+    };
     MidiPort->SetMidiInDevice(Settings.MidiInDevice);
     MidiPort->SetMidiOutDevice(Settings.MidiOutDevice);
     auto& display = Pages.Get<TVurxLCD>("LCDMidiPort");
@@ -344,6 +347,7 @@ void TMainWindow::FreeOwnedObjects() {
     if (MidiPort) {
         MidiPort->OnMidiReceive = nullptr;
         MidiPort->OnWireMessage = nullptr;
+        MidiPort->OnDeviceChange = nullptr;
     }
     MidiPort.reset();
     for (TPerfBankArray& entry : Editor.Banks) {
@@ -385,6 +389,31 @@ void TMainWindow::StatusTimeOut() {
         UserBankReceiving = false;
         BankLists::FillBankList(Editor.Active());
     }
+}
+
+// The port closed a device that left the MIDI system, or opened it again when it came back.
+// An instrument back on the output gets the performance being edited, edits made meanwhile
+// included, so that its sound matches the screen again.
+void TMainWindow::MidiDeviceChange(bool input, bool present) {
+    const QString direction = input ? QStringLiteral("MIDI-IN") : QStringLiteral("MIDI-OUT");
+    ShowStatus(direction + (present ? QStringLiteral(" back") : QStringLiteral(" gone")),
+               input ? MidiPort->MidiInDevice() : MidiPort->MidiOutDevice());
+    if (!input && present) {
+        ResendAfterReconnect();
+    }
+}
+
+// A bank transfer gathers its blocks in the working record a send would use, so the send waits
+// for it to end.
+void TMainWindow::ResendAfterReconnect() {
+    if (Freed || !MidiPort->OutputOpen()) {
+        return;
+    }
+    if (UserBankReceiving || Editor.ActiveBank().Receiving || !isEnabled()) {
+        QTimer::singleShot(ResendRetryMs, this, [this] { ResendAfterReconnect(); });
+        return;
+    }
+    Editor.ActiveBank().SendPerformance(Editor.ActPerf, 0, 0, 0);
 }
 
 int TMainWindow::PopupChoice(const QStringList& items, int current, int maxLines) {

@@ -51,6 +51,9 @@ public:
     static constexpr int StartupPauseMs = 300;
     static constexpr int AfterBankReceiveMs = 500;
     static constexpr int BeforePortFreedMs = 200;
+    // How long a performance that must go to an instrument back on its port waits for a bank
+    // transfer to end before it looks again.
+    static constexpr int ResendRetryMs = 500;
 
     // FormCreate up to the first performance sent; the rest follows the protocol's pause, then
     // OnCreated is raised.
@@ -120,6 +123,8 @@ private:
     void ReadLayerCaches(int layer);
 
     void StatusTimeOut();
+    void MidiDeviceChange(bool input, bool present);
+    void ResendAfterReconnect();
     void MidiReceive(TVurxMidiPort& sender, const TMidiMsg& message);
     void OnPerfReceived(TPerfBank& sender);
     void ReceiveNextPerformance();
