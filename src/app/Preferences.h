@@ -3,7 +3,7 @@
 // The editor's own preferences: the two MIDI device names, hints, the long transfer pause and
 // the envelope groups the layer randomizer touches. They live in QSettings (the registry key
 // Software\Orvanto\Sonvirelle\Zq4n on Windows, an INI file under the user's configuration folder
-// elsewhere) as seven string values, booleans as "1" and "0".
+// elsewhere) as string values, booleans as "1" and "0".
 
 #include <QString>
 
@@ -19,6 +19,9 @@ struct Preferences {
     bool RandomizeAEG = false;
     bool RandomizeFEG = false;
     bool RandomizePEG = false;
+    // Look for the instrument among the MIDI devices when no device is stored or a stored one is
+    // absent.
+    bool FindInstrument = true;
 };
 
 // The pause between two performances of a bank send or receive, in milliseconds.

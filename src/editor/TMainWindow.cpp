@@ -2,6 +2,7 @@
 
 #include "BankLists.h"
 #include "DefaultMidiBackends.h"
+#include "MidiDeviceNames.h"
 #include "MidiMonitorWindow.h"
 #include "SkinPalette.h"
 #include "TAboutWindow.h"
@@ -230,8 +231,12 @@ void TMainWindow::CreateMidi() {
     MidiPort->OnDeviceChange = [this](TVurxMidiPort&, bool input, bool present) {
         MidiDeviceChange(input, present);
     };
-    MidiPort->SetMidiInDevice(Settings.MidiInDevice);
-    MidiPort->SetMidiOutDevice(Settings.MidiOutDevice);
+    if (Environment.SearchForInstrument && Settings.FindInstrument && StoredDevicesAbsent()) {
+        FindInstrument();
+    } else {
+        MidiPort->SetMidiInDevice(Settings.MidiInDevice);
+        MidiPort->SetMidiOutDevice(Settings.MidiOutDevice);
+    }
     auto& display = Pages.Get<TVurxLCD>("LCDMidiPort");
     display.SetLine(1, Settings.MidiInDevice);
     display.SetLine(2, Settings.MidiOutDevice);
@@ -314,7 +319,10 @@ void TMainWindow::FormShow() {
         area->WindowShown();
     }
     SysExToSetup = true;
-    Setup->RequestSettings();
+    // A search for the instrument asks once it has found it.
+    if (!FindingInstrument() && !SettingsRequestDue) {
+        Setup->RequestSettings();
+    }
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
@@ -344,6 +352,7 @@ void TMainWindow::FreeOwnedObjects() {
     }
     Freed = true;
     StatusTimer.stop();
+    Finder.reset(); // it has devices of the port's backends open
     if (MidiPort) {
         MidiPort->OnMidiReceive = nullptr;
         MidiPort->OnWireMessage = nullptr;
@@ -389,6 +398,66 @@ void TMainWindow::StatusTimeOut() {
         UserBankReceiving = false;
         BankLists::FillBankList(Editor.Active());
     }
+}
+
+bool TMainWindow::StoredDevicesAbsent() const {
+    return !FindMidiDevice(MidiPort->InDevices(), Settings.MidiInDevice) ||
+           !FindMidiDevice(MidiPort->OutDevices(), Settings.MidiOutDevice);
+}
+
+void TMainWindow::FindInstrument() {
+    if (FindingInstrument() || !MidiPort) {
+        return;
+    }
+    Finder = std::make_unique<InstrumentFinder>(MidiPort->DeviceSources());
+    Finder->OnFinished = [this](const std::optional<FoundInstrument>& found) {
+        // Not from inside the finder, which is freed with the next search.
+        QTimer::singleShot(0, this, [this, found] { InstrumentSearchDone(found); });
+    };
+    Finder->Start();
+}
+
+bool TMainWindow::FindingInstrument() const {
+    return Finder && Finder->Running();
+}
+
+void TMainWindow::InstrumentSearchDone(const std::optional<FoundInstrument>& found) {
+    if (Freed) {
+        return;
+    }
+    if (!found) {
+        ShowStatus(QStringLiteral("No instrument found"), QStringLiteral("Choose ports in PREF"));
+        return;
+    }
+    Settings.MidiInDevice = QString::fromStdString(found->Input);
+    Settings.MidiOutDevice = QString::fromStdString(found->Output);
+    SavePreferences(Settings);
+    auto& display = Pages.Get<TVurxLCD>("LCDMidiPort");
+    display.SetLine(1, Settings.MidiInDevice);
+    display.SetLine(2, Settings.MidiOutDevice);
+    MidiPort->SetMidiInDevice(Settings.MidiInDevice);
+    MidiPort->SetMidiOutDevice(Settings.MidiOutDevice);
+    // The start-up exchange, now that it has somewhere to go.
+    Setup->SendStartupParam();
+    Editor.ActiveBank().SendPerformance(Editor.ActPerf, 0, 0, 0);
+    SettingsRequestDue = true;
+    QTimer::singleShot(StartupPauseMs, this, [this] { RequestSettingsAfterSearch(); });
+    ShowStatus(QStringLiteral("Instrument found"), Settings.MidiOutDevice);
+}
+
+// The system-settings request of the start-up exchange, once the window has been shown.
+void TMainWindow::RequestSettingsAfterSearch() {
+    if (Freed || !SettingsRequestDue) {
+        return;
+    }
+    if (!ShownOnce || UserBankReceiving || !isEnabled()) {
+        QTimer::singleShot(ResendRetryMs, this, [this] { RequestSettingsAfterSearch(); });
+        return;
+    }
+    SettingsRequestDue = false;
+    SysExToSetup = true;
+    Setup->Receiving = false; // a request made into a closed port waits for nothing
+    Setup->RequestSettings();
 }
 
 // The port closed a device that left the MIDI system, or opened it again when it came back.

@@ -11,6 +11,7 @@
 #include "EditorArea.h"
 #include "EditorPrompts.h"
 #include "EditorState.h"
+#include "InstrumentFinder.h"
 #include "MidiBackend.h"
 #include "PageBackground.h"
 #include "PageContextMenu.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sonvirelle {
@@ -42,6 +44,9 @@ struct EditorEnvironment {
     QString CatalogueFile;            // "Patches.dat"
     QString HelpFile;                 // "Readme.rtf"
     QString ProgramDir;               // where the file dialogs start
+    // Whether the window may look for the instrument among the MIDI devices (the program's
+    // window does, with the preference on; a test's window only when it asks).
+    bool SearchForInstrument = false;
 };
 
 class TMainWindow : public QWidget {
@@ -95,6 +100,11 @@ public:
     TSystemSetup& SystemSetup() { return *Setup; }
     EditorPrompts& UserPrompts() { return *Prompts; }
 
+    // Looks for the instrument on every MIDI device; a pair that answers is stored as the
+    // preferences page would and gets the start-up exchange. The preferences page's FIND.
+    void FindInstrument();
+    bool FindingInstrument() const;
+
     // Opens the MIDI monitor (Ctrl+M); it records from its first opening on, also while hidden.
     void ShowMidiMonitor();
     MidiMonitorWindow* MidiMonitor() { return Monitor; }
@@ -124,6 +134,9 @@ private:
 
     void StatusTimeOut();
     void MidiDeviceChange(bool input, bool present);
+    bool StoredDevicesAbsent() const;
+    void InstrumentSearchDone(const std::optional<FoundInstrument>& found);
+    void RequestSettingsAfterSearch();
     void ResendAfterReconnect();
     void MidiReceive(TVurxMidiPort& sender, const TMidiMsg& message);
     void OnPerfReceived(TPerfBank& sender);
@@ -163,6 +176,8 @@ private:
     std::vector<std::unique_ptr<EditorArea>> Areas;
     PageContextMenu PageMenu;
     MidiMonitorWindow* Monitor = nullptr; // a window of its own, made on first use
+    std::unique_ptr<InstrumentFinder> Finder;
+    bool SettingsRequestDue = false; // the found instrument's start-up exchange has yet to ask
 
     QTimer StatusTimer;
     bool StatusOn = false;

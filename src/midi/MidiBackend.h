@@ -49,6 +49,12 @@ class MidiBackend {
 public:
     virtual ~MidiBackend() = default;
 
+    // The name our own ports carry in this MIDI system (empty where they have none), so that a
+    // search for the instrument never asks the editor itself.
+    virtual std::string OwnClientName() const { return {}; }
+    // The emulation inside the program, which a search for the real instrument leaves alone.
+    virtual bool BuiltIn() const { return false; }
+
     virtual std::vector<std::string> InputNames() = 0;
     virtual std::vector<std::string> OutputNames() = 0;
 

@@ -72,6 +72,14 @@ void TVurxMidiPort::EnumerateDevices() {
     OutDeviceNames = names(OutputDevices);
 }
 
+std::vector<MidiBackend*> TVurxMidiPort::DeviceSources() const {
+    std::vector<MidiBackend*> sources;
+    for (const auto& backend : Backends) {
+        sources.push_back(backend.get());
+    }
+    return sources;
+}
+
 void TVurxMidiPort::SetMidiInDevice(const QString& name) {
     CloseInput();
     InGone = false;

@@ -70,6 +70,8 @@ public:
     void SetMidiTrayIcon(bool show);
 
     void EnumerateDevices();
+    // The backends the devices come from, for a search that opens them itself.
+    std::vector<MidiBackend*> DeviceSources() const;
     const QStringList& InDevices() const { return InDeviceNames; }
     const QStringList& OutDevices() const { return OutDeviceNames; }
 
