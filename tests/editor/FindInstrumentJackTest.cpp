@@ -1,6 +1,7 @@
 #include "WindowOverJack.h"
 
 #include "MidiDeviceNames.h"
+#include "PreferencesArea.h"
 
 namespace sonvirelle::testing {
 namespace {
@@ -32,15 +33,19 @@ protected:
         Quiet.reset();
     }
 
-    void OpenSearching(const QString& stored) {
+    void OpenSearching(const QString& stored, bool searchAtStart = true) {
         StoreDevices(stored);
         EditorEnvironment environment;
         environment.MakeBackends = &JackBackends;
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
-        environment.SearchForInstrument = true;
+        environment.SearchForInstrument = searchAtStart;
         Window = std::make_unique<TMainWindow>(environment);
+        Window->AddArea(std::make_unique<PreferencesArea>(*Window));
         ShowWhenCreated(*Window);
+    }
+    void Click(const char* button) {
+        QTest::mouseClick(&Window->Controls().Get<TVurxBtn>(button), Qt::LeftButton);
     }
     void Settle() { QTest::qWait(700); }
 };
@@ -91,6 +96,23 @@ TEST_F(FindInstrumentOverJack, WithTheStoredDevicesPresentTheStartIsUnchanged) {
     Settle();
     EXPECT_EQ(Heard.Copy(), StartupTraffic());
     EXPECT_EQ(QuietHeard.Count(), 0u);
+}
+
+TEST_F(FindInstrumentOverJack, FindOnThePreferencesPageOpensTheInstrumentsPorts) {
+    OpenSearching(QString(), false);
+    QTest::qWait(500);
+    EXPECT_EQ(Heard.Count(), 0u) << "no search unless asked";
+    Click("BtnGlobalPrefs");
+    Click("BtnPrefsFind");
+    ASSERT_TRUE(WaitFor([&] { return Window->Port().OutputOpen() && Window->Port().InputOpen(); },
+                        std::chrono::seconds(5)));
+    EXPECT_EQ(Window->Controls().Get<TVurxLCD>("LCDMidiPort").Text(),
+              QStringList({Window->Port().MidiInDevice(), Window->Port().MidiOutDevice()}));
+    ASSERT_TRUE(
+        WaitFor([&] { return Window->SystemSetup().Receiving == false && Heard.Count() >= 10; },
+                std::chrono::seconds(5)));
+    EXPECT_EQ(Heard.Copy().back(), SystemRequest())
+        << "the start-up exchange ends with its request";
 }
 
 } // namespace
