@@ -69,11 +69,19 @@ void MonitorModel::Refresh() {
     }
 }
 
+const DecodedMessage& MonitorModel::Decoded(int row) const {
+    if (NumberAt(row) != CachedNumber) {
+        Cached = DecodeMessage(EntryAt(row).Bytes);
+        CachedNumber = NumberAt(row);
+    }
+    return Cached;
+}
+
 QString MonitorModel::RowText(int row) const {
     const MonitorEntry& entry = EntryAt(row);
     return MonitorTimeText(entry.TimeUs) + QStringLiteral("  ") +
            DirectionText(entry.Direction).leftJustified(3) + QStringLiteral("  ") +
-           QString::fromStdString(DecodeMessage(entry.Bytes).Line);
+           QString::fromStdString(Decoded(row).Line);
 }
 
 int MonitorModel::rowCount(const QModelIndex& parent) const {
@@ -90,7 +98,7 @@ QVariant MonitorModel::data(const QModelIndex& index, int role) const {
     }
     const MonitorEntry& entry = EntryAt(index.row());
     if (role == Qt::ForegroundRole) {
-        return index.column() == ColumnMessage && DecodeMessage(entry.Bytes).Malformed
+        return index.column() == ColumnMessage && Decoded(index.row()).Malformed
                    ? QColor(MalformedInk)
                    : QColor(Palette::LcdGreenDot);
     }
@@ -103,7 +111,7 @@ QVariant MonitorModel::data(const QModelIndex& index, int role) const {
     case ColumnDirection:
         return DirectionText(entry.Direction);
     case ColumnMessage:
-        return QString::fromStdString(DecodeMessage(entry.Bytes).Line);
+        return QString::fromStdString(Decoded(index.row()).Line);
     default:
         return QString::fromStdString(HexText(entry.Bytes));
     }

@@ -45,7 +45,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // A view asks for each cell in several roles one after the other: the last decoded message
+    // is kept for them.
+    const DecodedMessage& Decoded(int row) const;
+
     const MonitorLog& Log;
+    mutable std::uint64_t CachedNumber = ~std::uint64_t{0};
+    mutable DecodedMessage Cached;
     MonitorFilter FilterValue;
     std::deque<std::uint64_t> Rows;
     std::uint64_t Seen = 0; // messages up to here have been looked at
