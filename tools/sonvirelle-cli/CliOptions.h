@@ -24,8 +24,14 @@ struct UsageError {
     std::string message;
 };
 
+// Thrown for --help; the text is the help of the program or of the command asked about.
+struct HelpRequest {
+    std::string text;
+};
+
 CliOptions ParseCommandLine(const std::vector<std::string>& words);
 
-extern const char* const UsageText;
+// One line per command, printed after a usage error.
+std::string UsageText();
 
 } // namespace sonvirelle::cli

@@ -11,8 +11,11 @@ int main(int argc, char** argv) {
         const CliOptions options =
             ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         return RunCommand(options, std::cout);
+    } catch (const HelpRequest& help) {
+        std::cout << help.text;
+        return ExitDone;
     } catch (const UsageError& error) {
-        std::cerr << "sonvirelle-cli: " << error.message << "\n" << UsageText;
+        std::cerr << "sonvirelle-cli: " << error.message << "\n" << UsageText();
         return ExitUsage;
     }
 }
