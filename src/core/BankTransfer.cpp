@@ -65,6 +65,10 @@ void BankTransfer::Send(TPerfBank& from, TransferOptions options) {
     std::vector<int> used = Options.Slots;
     std::erase_if(used, [&](int slot) { return IsEmptySlot(from, slot); });
     if (Options.Backup && !used.empty()) {
+        // Slots not backed up stay empty in the backup, so restoring it sends nothing there.
+        for (int slot = 0; slot < BankSize; ++slot) {
+            Scratch->InitPerformance(slot, true);
+        }
         StartPhase(Phase::Backup, used);
     } else {
         StartPhase(Phase::Send, Options.Slots);
@@ -80,9 +84,9 @@ void BankTransfer::Begin(TPerfBank& bank, TransferOptions options, bool sending)
     Result.Sending = sending;
 }
 
-void BankTransfer::StartPhase(Phase phase, std::vector<int> slots) {
+void BankTransfer::StartPhase(Phase phase, std::vector<int> queue) {
     Step = phase;
-    Queue = std::move(slots);
+    Queue = std::move(queue);
     Position = 0;
     PhaseSlotsDone.clear();
     if (Queue.empty()) {

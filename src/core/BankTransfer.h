@@ -69,7 +69,7 @@ public:
     using SendCheck = std::function<std::string(int slot)>;
     // Keeps the backup: the slots of backup as the instrument held them. False stops the send.
     using BackupEvent =
-        std::function<bool(TPerfBank& backup, const std::vector<int>& slots, int userBank)>;
+        std::function<bool(TPerfBank& backup, const std::vector<int>& backedUp, int userBank)>;
 
     BankTransfer(MidiLink& link, TransferClock& clock);
     ~BankTransfer();
@@ -97,7 +97,7 @@ private:
     enum class Phase { Idle, Backup, Receive, Send, Verify, Resend, Reverify };
 
     void Begin(TPerfBank& bank, TransferOptions options, bool sending);
-    void StartPhase(Phase phase, std::vector<int> slots);
+    void StartPhase(Phase phase, std::vector<int> queue);
     void NextSlot();
     void StartSlotReceive(int slot);
     void ArmAnswer();

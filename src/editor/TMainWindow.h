@@ -30,6 +30,8 @@ namespace sonvirelle {
 class TPerfBank;
 class TSystemSetup;
 class TVurxMidiPort;
+class UserBankTransfers;
+struct TransferResult;
 
 // What the window takes from the program around it.
 struct EditorEnvironment {
@@ -67,6 +69,9 @@ public:
     // Receives synthesizer user bank 1 or 2 into the active bank, performance by performance;
     // the window stays disabled until "Ready" or a time-out.
     void StartUserBankReceive(int userBank);
+    // The one place where a receive into the active bank ends, whatever the outcome: the
+    // result names the slots that were received.
+    void UserBankReceiveEnded(const TransferResult& result);
 
     // Makes performance index of the active bank the one being edited, sends it and takes the
     // undo copy; ShowPerformance then shows it on the controls, sending nothing.
@@ -89,6 +94,7 @@ public:
     TVurxMidiPort& Port() { return *MidiPort; }
     TSystemSetup& SystemSetup() { return *Setup; }
     EditorPrompts& UserPrompts() { return *Prompts; }
+    UserBankTransfers& Transfers() { return *BankTransfers; }
 
     // Puts the instrument's controller assignments and scene source on the preferences panel.
     void OnSettingsReceived(TSystemSetup& sender);
@@ -114,8 +120,6 @@ private:
 
     void StatusTimeOut();
     void MidiReceive(TVurxMidiPort& sender, const TMidiMsg& message);
-    void OnPerfReceived(TPerfBank& sender);
-    void ReceiveNextPerformance();
     void ShowPreferences();
     int OctaveShift() const;
 
@@ -147,6 +151,7 @@ private:
     BankWorkspace Workspace;
     std::unique_ptr<TVurxMidiPort> MidiPort;
     std::unique_ptr<TSystemSetup> Setup;
+    std::unique_ptr<UserBankTransfers> BankTransfers;
     std::vector<std::unique_ptr<EditorArea>> Areas;
 
     QTimer StatusTimer;
@@ -154,8 +159,6 @@ private:
     QString SavedLine1;
     QString SavedLine2;
     bool PopupOpen = false;
-    int RecvCount = 0;
-    int RecvUserBank = 1;
     bool UserBankReceiving = false;
     bool SysExToSetup = false;
 

@@ -61,6 +61,9 @@ protected:
         Preferences preferences;
         preferences.MidiInDevice = QString::fromLatin1(BuiltInEmulatorName);
         preferences.MidiOutDevice = preferences.MidiInDevice;
+        preferences.TransferRetries = 0;
+        preferences.BackupBeforeSend = false;
+        preferences.VerifyAfterSend = false;
         return preferences;
     }
 
