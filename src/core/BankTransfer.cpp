@@ -3,6 +3,7 @@
 #include "VoiceCatalogue.h"
 
 #include <algorithm>
+#include <map>
 
 namespace sonvirelle {
 
@@ -33,6 +34,22 @@ std::vector<int> Without(const std::vector<int>& slots, const std::vector<int>& 
 }
 
 } // namespace
+
+std::string DescribeSlots(const std::vector<int>& slotNumbers) {
+    std::string text;
+    for (std::size_t i = 0; i < slotNumbers.size();) {
+        std::size_t end = i + 1;
+        while (end < slotNumbers.size() && slotNumbers[end] == slotNumbers[end - 1] + 1) {
+            ++end;
+        }
+        text += (text.empty() ? "" : ", ") + ThreeDigits(slotNumbers[i] + 1);
+        if (end - i > 1) {
+            text += "-" + ThreeDigits(slotNumbers[end - 1] + 1);
+        }
+        i = end;
+    }
+    return text;
+}
 
 std::vector<int> TransferOptions::AllSlots() {
     return Range(0, BankSize - 1);
@@ -185,6 +202,7 @@ bool BankTransfer::HandleSysEx(int length) {
 
 void BankTransfer::SlotReceived(int slot) {
     PhaseSlotsDone.push_back(slot);
+    Progress(slot);
     AfterSlot();
 }
 
@@ -202,6 +220,7 @@ void BankTransfer::SendSlot(int slot) {
         PhaseSlotsDone.push_back(slot);
     }
     Bank->SendPerformance(slot, Options.UserBank, UserBankTarget, slot);
+    Progress(slot);
     AfterSlot();
 }
 
@@ -294,6 +313,17 @@ void BankTransfer::Stop() {
         Receiver().Receiving = false;
     }
     Step = Phase::Idle;
+}
+
+void BankTransfer::Progress(int slot) {
+    if (!OnProgress) {
+        return;
+    }
+    static const std::map<Phase, std::string> steps = {
+        {Phase::Backup, "backed up"}, {Phase::Receive, "received"},  {Phase::Send, "sent"},
+        {Phase::Verify, "verified"},  {Phase::Resend, "sent again"}, {Phase::Reverify, "verified"}};
+    OnProgress(steps.at(Step), slot, static_cast<int>(Position) + 1,
+               static_cast<int>(Queue.size()));
 }
 
 void BankTransfer::Status(const std::string& line1, const std::string& line2) {

@@ -56,6 +56,9 @@ struct TransferResult {
     std::string Problem;             // what SendProblem said
 };
 
+// Slots 0..127 as the instrument numbers them, runs of neighbours joined: "001-003, 010".
+std::string DescribeSlots(const std::vector<int>& slotNumbers);
+
 // The whole-bank exchange with the instrument's user banks: a receive asks for each performance
 // block by block and stores it in its slot; a send sends each performance as seven bulk dumps.
 // Between performances it pauses, every request has its own answer time-out, and nothing runs
@@ -79,6 +82,9 @@ public:
     FinishedEvent OnFinished;
     SendCheck SendProblem;
     BackupEvent OnBackup;
+    // One slot through a step ("backed up", "sent", "received", "verified"): the done-th of
+    // total in that step.
+    std::function<void(const std::string& step, int slot, int done, int total)> OnProgress;
 
     // The bank must send through the same link. Progress of a receive comes from the bank's own
     // OnStatus; the rest from OnStatus here.
@@ -110,6 +116,7 @@ private:
     void Verified();
     void Finish(TransferOutcome outcome);
     void Status(const std::string& line1, const std::string& line2);
+    void Progress(int slot);
     TPerfBank& Receiver() const;
     bool Receiving() const;
 

@@ -1,12 +1,11 @@
 #include "UserBankTransfers.h"
 
+#include "BankBackups.h"
 #include "TMainWindow.h"
 #include "TVurxMidiPort.h"
 #include "VoiceCatalogue.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
 #include <QStandardPaths>
 
 namespace sonvirelle {
@@ -14,11 +13,7 @@ namespace sonvirelle {
 namespace {
 
 QString SlotList(const std::vector<int>& slotNumbers) {
-    QStringList numbers;
-    for (const int slot : slotNumbers) {
-        numbers.append(QString::fromStdString(ThreeDigits(slot + 1)));
-    }
-    return numbers.join(QStringLiteral(", "));
+    return QString::fromStdString(DescribeSlots(slotNumbers));
 }
 
 } // namespace
@@ -29,8 +24,8 @@ UserBankTransfers::UserBankTransfers(TMainWindow& window)
         Window.ShowStatus(QString::fromStdString(line1), QString::fromStdString(line2));
     };
     Engine.SendProblem = [this](int slot) { return SendProblem(slot); };
-    Engine.OnBackup = [this](TPerfBank& backup, const std::vector<int>&, int userBank) {
-        return SaveBackup(backup, userBank);
+    Engine.OnBackup = [](TPerfBank& backup, const std::vector<int>&, int userBank) {
+        return BankBackups(BackupFolder().toStdString()).Save(backup, userBank);
     };
     Engine.OnFinished = [this](const TransferResult& result) {
         if (result.Sending) {
@@ -83,28 +78,6 @@ std::string UserBankTransfers::SendProblem(int slot) const {
 QString UserBankTransfers::BackupFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
            QStringLiteral("/backups");
-}
-
-// A bank file named after the user bank and the time; slotNumbers not backed up are empty in it, so
-// restoring it sends exactly what was overwritten.
-bool UserBankTransfers::SaveBackup(TPerfBank& backup, int userBank) {
-    const QDir folder(BackupFolder());
-    if (!folder.mkpath(QStringLiteral("."))) {
-        return false;
-    }
-    const QString stem =
-        QStringLiteral("User-%1-").arg(userBank) +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    if (!backup.SaveBankFile(folder.filePath(stem + QStringLiteral(".SPB")).toStdString(), false,
-                             0)) {
-        return false;
-    }
-    const QStringList old = folder.entryList({QStringLiteral("User-%1-*.SPB").arg(userBank)},
-                                             QDir::Files, QDir::Name | QDir::Reversed);
-    for (qsizetype i = BackupsKept; i < old.size(); ++i) {
-        QFile::remove(folder.filePath(old[i]));
-    }
-    return true;
 }
 
 void UserBankTransfers::SendEnded(const TransferResult& result) {

@@ -17,9 +17,6 @@ class TMainWindow;
 // (TMainWindow::UserBankReceiveEnded), where the received bank is shown.
 class UserBankTransfers {
 public:
-    // How many backups of a user bank are kept; the oldest go first.
-    static constexpr int BackupsKept = 50;
-
     explicit UserBankTransfers(TMainWindow& window);
 
     // Slots 0..127 of the active bank from or to user bank 1 or 2.
@@ -38,7 +35,6 @@ public:
 private:
     TransferOptions Options(int userBank, std::vector<int> slotNumbers) const;
     std::string SendProblem(int slot) const;
-    bool SaveBackup(TPerfBank& backup, int userBank);
     void SendEnded(const TransferResult& result);
 
     TMainWindow& Window;

@@ -1,4 +1,5 @@
 #include "BankTransfer.h"
+#include "BankBackups.h"
 #include "FakeMidiLink.h"
 #include "VoiceCatalogue.h"
 #include "Zq4nEmulator.h"
@@ -6,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
+
+#include <unistd.h>
 
 namespace sonvirelle {
 namespace {
@@ -535,6 +539,41 @@ TEST(TransferVerify, ADifferingSlotIsSentOnceMoreAndWhatStillDiffersIsNamed) {
         EXPECT_EQ(finished->SlotsDone, (std::vector<int>{0, 1, 2}));
         EXPECT_EQ(instrument.Log.size(), c.framesSent);
     }
+}
+
+TEST(TransferSlots, AreNamedAsTheInstrumentNumbersThemWithRunsJoined) {
+    EXPECT_EQ(DescribeSlots({}), "");
+    EXPECT_EQ(DescribeSlots({0}), "001");
+    EXPECT_EQ(DescribeSlots({0, 1, 2, 9, 30, 31, 127}), "001-003, 010, 031-032, 128");
+}
+
+TEST(TransferBackups, KeepTheNewestFiftyOfEachUserBank) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("backups-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    BankWorkspace workspace;
+    TPerfBank bank(nullptr, workspace);
+    const BankBackups backups(folder / "nested");
+    const auto start = std::chrono::system_clock::now();
+    for (int i = 0; i < BankBackups::Kept + 3; ++i) {
+        bank.SetPerfName(0, "Take" + std::to_string(i));
+        ASSERT_TRUE(backups.Save(bank, 1, start + std::chrono::seconds(i)));
+    }
+    ASSERT_TRUE(backups.Save(bank, 2, start));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "nested")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(BankBackups::Kept) + 1);
+    EXPECT_TRUE(names.front().starts_with("User-1-")) << names.front();
+    EXPECT_TRUE(names.back().starts_with("User-2-")) << names.back();
+
+    // The oldest three went; the newest holds the last bank saved.
+    TPerfBank newest(nullptr, workspace);
+    ASSERT_TRUE(newest.LoadBankFile((folder / "nested" / names[BankBackups::Kept - 1]).string()));
+    EXPECT_EQ(newest.GetPerfName(0), "Take52  ");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "BankFileFormat.h"
+#include "CliTransfers.h"
 #include "TPerfBank.h"
 #include "TerminalPrompts.h"
 
@@ -265,8 +266,9 @@ int RunDump(const CliOptions& options, std::ostream& out) {
 
 int RunCommand(const CliOptions& options, std::ostream& out) {
     static const std::map<std::string, std::function<int(const CliOptions&, std::ostream&)>>
-        commands = {
-            {"info", RunInfo}, {"convert", RunConvert}, {"sysex", RunSysEx}, {"dump", RunDump}};
+        commands = {{"info", RunInfo}, {"convert", RunConvert}, {"sysex", RunSysEx},
+                    {"dump", RunDump}, {"ports", RunPorts},     {"receive", RunReceive},
+                    {"send", RunSend}};
     return commands.at(options.command)(options, out);
 }
 

@@ -15,7 +15,13 @@ enum OptionGroup : unsigned {
     UserBankOption = 1U << 1,
     ForceOption = 1U << 2,
     ParameterAddressOptions = 1U << 3,
+    ApiOption = 1U << 4,
+    PortOptions = 1U << 5,
+    RangeOptions = 1U << 6,
+    SendCheckOptions = 1U << 7,
 };
+
+constexpr unsigned TransferGroups = UserBankOption | ApiOption | PortOptions | RangeOptions;
 
 struct CommandSyntax {
     std::string_view name;
@@ -43,6 +49,17 @@ const std::vector<CommandSyntax>& Commands() {
          SlotOption,
          "FILE [--slot N]",
          "Print every parameter of a performance as JSON"},
+        {"ports", {}, ApiOption, "[--api alsa|jack]", "List the MIDI inputs and outputs"},
+        {"receive",
+         {"FILE"},
+         TransferGroups | ForceOption,
+         "FILE --user-bank 1|2 [--from A --to B] [--force] MIDI",
+         "Receive slots of a user bank of the instrument into a bank file"},
+        {"send",
+         {"FILE"},
+         TransferGroups | SendCheckOptions,
+         "FILE --user-bank 1|2 [--from A --to B] [--no-backup] [--no-verify] MIDI",
+         "Send slots of a bank file to a user bank of the instrument"},
     };
     return commands;
 }
@@ -65,6 +82,26 @@ void AddOptions(CLI::App& command, unsigned groups, CliOptions& options) {
             ->check(CLI::Range(1, 8));
         command.add_option("--scene", options.scene, "Scene")->check(CLI::Range(1, 2));
     }
+    if (groups & ApiOption) {
+        command.add_option("--api", options.api, "MIDI system")
+            ->check(CLI::IsMember({"alsa", "jack"}));
+    }
+    if (groups & PortOptions) {
+        command.add_option("--in", options.inPort, "MIDI input from the instrument");
+        command.add_option("--out", options.outPort, "MIDI output to the instrument");
+        command.add_flag("--emulator", options.emulator, "The built-in emulated instrument");
+        command.add_option("--retries", options.retries, "Requests asked again per answer")
+            ->check(CLI::Range(0, 10));
+    }
+    if (groups & RangeOptions) {
+        command.add_option("--from", options.from, "First slot")->check(CLI::Range(1, 128));
+        command.add_option("--to", options.to, "Last slot")->check(CLI::Range(1, 128));
+    }
+    if (groups & SendCheckOptions) {
+        command.add_flag("--no-backup", options.noBackup,
+                         "Do not keep the slots about to be overwritten");
+        command.add_flag("--no-verify", options.noVerify, "Do not read the sent slots back");
+    }
 }
 
 } // namespace
@@ -81,7 +118,8 @@ std::string UsageText() {
     }
     text += "FILE, IN and OUT are bank files (.SPB), performance files (.SPF), SysEx files (.SYX) "
             "or,\nas OUT of a bank, Standard MIDI Files (.MID) for user bank 1 or 2. Slots are "
-            "1..128.\nsonvirelle-cli COMMAND --help describes a command's options.\n";
+            "1..128.\nMIDI is --api alsa|jack with --in PORT --out PORT as \"ports\" lists them, "
+            "or --emulator.\nsonvirelle-cli COMMAND --help describes a command's options.\n";
     return text;
 }
 

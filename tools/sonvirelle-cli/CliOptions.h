@@ -17,6 +17,17 @@ struct CliOptions {
     std::optional<int> scene;
     bool allLayers = false;
     bool force = false;
+    // Over MIDI: the MIDI system, the instrument's ports as "ports" lists them or the built-in
+    // emulator, the slots, and how a transfer protects the user bank.
+    std::string api = "alsa";
+    std::string inPort;
+    std::string outPort;
+    bool emulator = false;
+    std::optional<int> from;
+    std::optional<int> to;
+    int retries = 2;
+    bool noBackup = false;
+    bool noVerify = false;
 };
 
 // Thrown for wrong usage; the message says what was wrong.

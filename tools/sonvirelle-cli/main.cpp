@@ -1,5 +1,6 @@
-// sonvirelle-cli: the bank and performance files and the parameter frames of the editor, for
-// scripts. Built on the core alone; it needs neither a display nor a MIDI device.
+// sonvirelle-cli: the bank and performance files, the parameter frames and the bank transfers
+// of the editor, for scripts. Built on the core and the MIDI devices without Qt; it needs no
+// display, and a MIDI device only for the commands that talk to the instrument.
 
 #include "CliCommands.h"
 
