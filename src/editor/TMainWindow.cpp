@@ -9,10 +9,12 @@
 #include "TPerfBank.h"
 #include "TSystemSetup.h"
 #include "TVurxMidiPort.h"
+#include "UserBankTransfers.h"
 #include "ValueTables.h"
 #include "VoiceCatalogue.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QShortcut>
@@ -81,6 +83,7 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
     Editor.LastDir = Environment.ProgramDir;
     CreateBank(1, "Bank1Listview", "Bank1NameLabel");
     CreateBank(2, "Bank2Listview", "Bank2NameLabel");
+    BankTransfers = std::make_unique<UserBankTransfers>(*this);
 
     Editor.ActiveBank().SendPerformance(Editor.ActPerf, 0, 0, 0);
     Editor.ActiveBank().CopyOut(Editor.ActPerf, Editor.UndoPerf);
@@ -248,7 +251,6 @@ void TMainWindow::CreateBank(int bankNo, const char* listName, const char* label
     entry.Bank->OnStatus = [this](TPerfBank&, const std::string& line1, const std::string& line2) {
         ShowStatus(QString::fromStdString(line1), QString::fromStdString(line2));
     };
-    entry.Bank->OnReceiveDone = [this](TPerfBank& sender) { OnPerfReceived(sender); };
     entry.ListView = &Pages.Get<QTreeWidget>(listName);
     entry.NameLabel = &Pages.Get<TVurxLabel>(labelName);
     entry.FileName = QStringLiteral("Unnamed");
@@ -335,6 +337,8 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     Closing = true;
+    // Nothing may reach the instrument after the window has begun to close.
+    BankTransfers->Stop();
     SavePreferences(Settings);
     MidiPort->OnMidiReceive = nullptr;
     // The window stays until it really closes: closing a hidden window would not end the program.
@@ -358,6 +362,7 @@ void TMainWindow::FreeOwnedObjects() {
         MidiPort->OnWireMessage = nullptr;
         MidiPort->OnDeviceChange = nullptr;
     }
+    BankTransfers.reset();
     MidiPort.reset();
     for (TPerfBankArray& entry : Editor.Banks) {
         entry.Bank.reset();
@@ -381,23 +386,11 @@ void TMainWindow::StatusTimeOut() {
     if (StatusOn) {
         LCDPerformance->SetText({SavedLine1, SavedLine2});
     }
-    setEnabled(true);
+    // A transfer keeps the window disabled until it ends, however long it waits for an answer.
+    if (!BankTransfers || !BankTransfers->Running()) {
+        setEnabled(true);
+    }
     StatusOn = false;
-    if (Freed) {
-        return;
-    }
-    TPerfBank& bank = Editor.ActiveBank();
-    if (bank.Receiving) {
-        bank.Receiving = false;
-        Prompts->ShowError(QString::fromLatin1(ReceiveTimeoutText),
-                           QString::fromLatin1(ReceiveErrorCaption));
-    }
-    // A user-bank receive that stalled, or that a wrong-length answer ended: the list shows the
-    // performances that did arrive and the slot that was emptied.
-    if (UserBankReceiving) {
-        UserBankReceiving = false;
-        BankLists::FillBankList(Editor.Active());
-    }
 }
 
 bool TMainWindow::StoredDevicesAbsent() const {
@@ -506,6 +499,9 @@ void TMainWindow::MidiReceive(TVurxMidiPort&, const TMidiMsg& message) {
         break;
     case TMidiInFType::ftSysEx: {
         const int length = static_cast<int>(message.SysExLength);
+        if (BankTransfers->HandleSysEx(length)) {
+            break;
+        }
         if (SysExToSetup) {
             Setup->HandleSysEx(length);
         } else {
@@ -519,23 +515,29 @@ void TMainWindow::MidiReceive(TVurxMidiPort&, const TMidiMsg& message) {
 }
 
 void TMainWindow::StartUserBankReceive(int userBank) {
-    RecvCount = 0;
-    RecvUserBank = userBank;
     SysExToSetup = false;
     UserBankReceiving = true;
-    Editor.ActiveBank().StartReceive(0, userBank, true, 0);
-    setEnabled(false);
+    BankTransfers->Receive(userBank, TransferOptions::AllSlots());
 }
 
-void TMainWindow::OnPerfReceived(TPerfBank&) {
-    if (RecvCount < BankSize - 1) {
-        ++RecvCount;
-        QTimer::singleShot(TransferPause(Settings), this, [this] { ReceiveNextPerformance(); });
+void TMainWindow::UserBankReceiveEnded(const TransferResult& result) {
+    TPerfBankArray& active = Editor.Active();
+    if (result.Outcome != TransferOutcome::Done) {
+        if (result.Outcome == TransferOutcome::TimedOut) {
+            Prompts->ShowError(QString::fromLatin1(ReceiveTimeoutText),
+                               QString::fromLatin1(ReceiveErrorCaption));
+        }
+        // The list shows the performances that did arrive, and a slot a wrong-length answer
+        // emptied.
+        setEnabled(true);
+        UserBankReceiving = false;
+        BankLists::FillBankList(active);
         return;
     }
     ShowStatus(QStringLiteral("Ready"), QString());
+    QCoreApplication::processEvents();
     setEnabled(true);
-    BankLists::FillBankList(Editor.Active());
+    BankLists::FillBankList(active);
     QTimer::singleShot(AfterBankReceiveMs, this, [this] {
         if (Freed) {
             return;
@@ -546,14 +548,6 @@ void TMainWindow::OnPerfReceived(TPerfBank&) {
         SavedLine2 = LineOf(*LCDPerformance, 2);
         UserBankReceiving = false;
     });
-}
-
-void TMainWindow::ReceiveNextPerformance() {
-    if (Freed) {
-        return;
-    }
-    SysExToSetup = false;
-    Editor.ActiveBank().StartReceive(RecvCount, RecvUserBank, true, RecvCount);
 }
 
 void TMainWindow::OnSettingsReceived(TSystemSetup& sender) {

@@ -34,6 +34,8 @@ class MidiMonitorWindow;
 class TPerfBank;
 class TSystemSetup;
 class TVurxMidiPort;
+class UserBankTransfers;
+struct TransferResult;
 
 // What the window takes from the program around it.
 struct EditorEnvironment {
@@ -77,6 +79,9 @@ public:
     // Receives synthesizer user bank 1 or 2 into the active bank, performance by performance;
     // the window stays disabled until "Ready" or a time-out.
     void StartUserBankReceive(int userBank);
+    // The one place where a receive into the active bank ends, whatever the outcome: the
+    // result names the slots that were received.
+    void UserBankReceiveEnded(const TransferResult& result);
 
     // Makes performance index of the active bank the one being edited, sends it and takes the
     // undo copy; ShowPerformance then shows it on the controls, sending nothing.
@@ -99,6 +104,7 @@ public:
     TVurxMidiPort& Port() { return *MidiPort; }
     TSystemSetup& SystemSetup() { return *Setup; }
     EditorPrompts& UserPrompts() { return *Prompts; }
+    UserBankTransfers& Transfers() { return *BankTransfers; }
 
     // Looks for the instrument on every MIDI device; a pair that answers is stored as the
     // preferences page would and gets the start-up exchange. The preferences page's FIND.
@@ -139,8 +145,6 @@ private:
     void RequestSettingsAfterSearch();
     void ResendAfterReconnect();
     void MidiReceive(TVurxMidiPort& sender, const TMidiMsg& message);
-    void OnPerfReceived(TPerfBank& sender);
-    void ReceiveNextPerformance();
     void ShowPreferences();
     int OctaveShift() const;
 
@@ -173,6 +177,7 @@ private:
     BankWorkspace Workspace;
     std::unique_ptr<TVurxMidiPort> MidiPort;
     std::unique_ptr<TSystemSetup> Setup;
+    std::unique_ptr<UserBankTransfers> BankTransfers;
     std::vector<std::unique_ptr<EditorArea>> Areas;
     PageContextMenu PageMenu;
     MidiMonitorWindow* Monitor = nullptr; // a window of its own, made on first use
@@ -184,8 +189,6 @@ private:
     QString SavedLine1;
     QString SavedLine2;
     bool PopupOpen = false;
-    int RecvCount = 0;
-    int RecvUserBank = 1;
     bool UserBankReceiving = false;
     bool SysExToSetup = false;
 

@@ -219,6 +219,18 @@ TEST_F(CommandLineTool, WrongUsageExitsTwoWithTheUsageText) {
     }
 }
 
+TEST_F(CommandLineTool, OptionsMayComeBeforeTheFileAndHelpDescribesACommand) {
+    const std::string bankFile = MakeBank("bank.SPB");
+    const ProgramRun before = RunCli({"dump", "--slot", "2", bankFile});
+    EXPECT_EQ(before.exitCode, 0) << before.err;
+    EXPECT_EQ(before.out, RunCli({"dump", bankFile, "--slot", "2"}).out);
+
+    const ProgramRun help = RunCli({"convert", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--user-bank"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
 TEST_F(CommandLineTool, SysExPrintsTheFramesTheEditorSends) {
     struct Case {
         std::vector<std::string> words;
