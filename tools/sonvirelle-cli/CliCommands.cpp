@@ -1,5 +1,7 @@
 #include "CliCommands.h"
 
+#include "MessageDecoder.h"
+
 #include "BankFileFormat.h"
 #include "CliTransfers.h"
 #include "TPerfBank.h"
@@ -7,10 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
 #include <iomanip>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -262,13 +266,44 @@ int RunDump(const CliOptions& options, std::ostream& out) {
     return ExitDone;
 }
 
+// Each word is one message; when a word alone is no message (a frame written with blanks, as
+// "F0 43 10 ..."), all the words together are one.
+int RunDecode(const CliOptions& options, std::ostream& out) {
+    std::vector<std::vector<std::uint8_t>> messages;
+    for (const std::string& word : options.arguments) {
+        auto bytes = ParseHexText(word);
+        if (!bytes) {
+            std::cerr << "sonvirelle-cli: \"" << word << "\" is not hex\n";
+            return ExitFailed;
+        }
+        messages.push_back(std::move(*bytes));
+    }
+    const bool oneMessage = std::ranges::any_of(messages, [](const auto& bytes) {
+        return bytes.size() == 1 && bytes[0] < 0xF8; // only a real-time byte stands alone
+    });
+    if (oneMessage) {
+        std::vector<std::uint8_t> joined;
+        for (const auto& bytes : messages) {
+            joined.insert(joined.end(), bytes.begin(), bytes.end());
+        }
+        messages = {joined};
+    }
+    bool malformed = false;
+    for (const auto& bytes : messages) {
+        const DecodedMessage decoded = DecodeMessage(bytes);
+        malformed = malformed || decoded.Malformed;
+        out << decoded.Line << '\n';
+    }
+    return malformed ? ExitFailed : ExitDone;
+}
+
 } // namespace
 
 int RunCommand(const CliOptions& options, std::ostream& out) {
     static const std::map<std::string, std::function<int(const CliOptions&, std::ostream&)>>
         commands = {{"info", RunInfo}, {"convert", RunConvert}, {"sysex", RunSysEx},
                     {"dump", RunDump}, {"ports", RunPorts},     {"receive", RunReceive},
-                    {"send", RunSend}};
+                    {"send", RunSend}, {"decode", RunDecode}};
     return commands.at(options.command)(options, out);
 }
 

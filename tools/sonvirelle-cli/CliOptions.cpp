@@ -29,6 +29,7 @@ struct CommandSyntax {
     unsigned options;
     std::string_view synopsis;
     std::string_view description;
+    bool manyWords = false; // the one argument takes every word that follows
 };
 
 const std::vector<CommandSyntax>& Commands() {
@@ -50,6 +51,12 @@ const std::vector<CommandSyntax>& Commands() {
          "FILE [--slot N]",
          "Print every parameter of a performance as JSON"},
         {"ports", {}, ApiOption, "[--api alsa|jack]", "List the MIDI inputs and outputs"},
+        {"decode",
+         {"HEX"},
+         0,
+         "HEX...",
+         "Decode messages given as hex, one message per word or all words as one",
+         true},
         {"receive",
          {"FILE"},
          TransferGroups | ForceOption,
@@ -138,6 +145,12 @@ CliOptions ParseCommandLine(const std::vector<std::string>& words) {
         CLI::App* command =
             app.add_subcommand(std::string(syntax.name), std::string(syntax.description));
         const auto count = static_cast<std::ptrdiff_t>(syntax.arguments.size());
+        if (syntax.manyWords) {
+            command->callback([&options, name = syntax.name] { options.command = name; });
+            command->add_option(std::string(syntax.arguments[0]), options.arguments)->required();
+            AddOptions(*command, syntax.options, options);
+            continue;
+        }
         command->callback([&options, &arguments, name = syntax.name, count] {
             options.command = name;
             options.arguments.assign(arguments.begin(), arguments.begin() + count);
