@@ -3,6 +3,7 @@
 #include "MessageDecoder.h"
 
 #include "BankFileFormat.h"
+#include "CliMonitor.h"
 #include "CliTransfers.h"
 #include "TPerfBank.h"
 #include "TerminalPrompts.h"
@@ -303,7 +304,7 @@ int RunCommand(const CliOptions& options, std::ostream& out) {
     static const std::map<std::string, std::function<int(const CliOptions&, std::ostream&)>>
         commands = {{"info", RunInfo}, {"convert", RunConvert}, {"sysex", RunSysEx},
                     {"dump", RunDump}, {"ports", RunPorts},     {"receive", RunReceive},
-                    {"send", RunSend}, {"decode", RunDecode}};
+                    {"send", RunSend}, {"decode", RunDecode},   {"monitor", RunMonitor}};
     return commands.at(options.command)(options, out);
 }
 

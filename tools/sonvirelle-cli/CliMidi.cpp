@@ -34,6 +34,8 @@ std::string WithoutJackClientNumber(const std::string& name) {
     return name.substr(0, dash) + name.substr(colon);
 }
 
+} // namespace
+
 // The exact name, else the first that differs in letter case only, else in JACK's client
 // number only.
 std::optional<std::string> FindPort(const std::vector<std::string>& names,
@@ -52,8 +54,6 @@ std::optional<std::string> FindPort(const std::vector<std::string>& names,
     }
     return std::nullopt;
 }
-
-} // namespace
 
 std::unique_ptr<MidiBackend> OpenMidiSystem(const MidiChoice& choice, std::string& problem) {
     if (choice.emulator) {

@@ -23,6 +23,11 @@ struct MidiChoice {
     bool emulator = false;
 };
 
+// A port of names by its name: the exact name, else the first that differs in letter case only,
+// else in JACK's client number only.
+std::optional<std::string> FindPort(const std::vector<std::string>& names,
+                                    const std::string& wanted);
+
 // The devices of the chosen MIDI system; nothing, with the reason, when it cannot be reached.
 std::unique_ptr<MidiBackend> OpenMidiSystem(const MidiChoice& choice, std::string& problem);
 

@@ -19,6 +19,7 @@ enum OptionGroup : unsigned {
     PortOptions = 1U << 5,
     RangeOptions = 1U << 6,
     SendCheckOptions = 1U << 7,
+    RawOption = 1U << 8,
 };
 
 constexpr unsigned TransferGroups = UserBankOption | ApiOption | PortOptions | RangeOptions;
@@ -51,6 +52,11 @@ const std::vector<CommandSyntax>& Commands() {
          "FILE [--slot N]",
          "Print every parameter of a performance as JSON"},
         {"ports", {}, ApiOption, "[--api alsa|jack]", "List the MIDI inputs and outputs"},
+        {"monitor",
+         {},
+         ApiOption | PortOptions | RawOption,
+         "[--api alsa|jack] [--in PORT] [--raw]",
+         "Print what arrives on a MIDI input, decoded, until interrupted"},
         {"decode",
          {"HEX"},
          0,
@@ -103,6 +109,9 @@ void AddOptions(CLI::App& command, unsigned groups, CliOptions& options) {
     if (groups & RangeOptions) {
         command.add_option("--from", options.from, "First slot")->check(CLI::Range(1, 128));
         command.add_option("--to", options.to, "Last slot")->check(CLI::Range(1, 128));
+    }
+    if (groups & RawOption) {
+        command.add_flag("--raw", options.raw, "Show the bytes after each decoded line");
     }
     if (groups & SendCheckOptions) {
         command.add_flag("--no-backup", options.noBackup,

@@ -28,6 +28,7 @@ struct CliOptions {
     int retries = 2;
     bool noBackup = false;
     bool noVerify = false;
+    bool raw = false; // monitor: the bytes after each line
 };
 
 // Thrown for wrong usage; the message says what was wrong.
