@@ -2,8 +2,6 @@
 
 #include "SysExFrames.h"
 
-#include <QString>
-
 namespace sonvirelle {
 
 InstrumentFinder::InstrumentFinder(std::vector<MidiBackend*> backends, QObject* parent)
@@ -22,13 +20,6 @@ InstrumentFinder::~InstrumentFinder() {
     OpenInputs.clear(); // no handler runs once these are gone
 }
 
-bool InstrumentFinder::MayAsk(const MidiBackend& backend, const std::string& name) {
-    const QString device = QString::fromStdString(name);
-    const QString own = QString::fromStdString(backend.OwnClientName());
-    return !device.contains(QStringLiteral("through"), Qt::CaseInsensitive) &&
-           (own.isEmpty() || !device.startsWith(own, Qt::CaseInsensitive));
-}
-
 void InstrumentFinder::Start() {
     if (Searching) {
         return;
@@ -42,7 +33,7 @@ void InstrumentFinder::Start() {
     }
     for (MidiBackend* backend : Backends) {
         for (const std::string& name : backend->InputNames()) {
-            if (!MayAsk(*backend, name)) {
+            if (!MayAskForInstrument(*backend, name)) {
                 continue;
             }
             auto opening = backend->OpenInput(name, [this,
@@ -59,7 +50,7 @@ void InstrumentFinder::Start() {
             }
         }
         for (const std::string& name : backend->OutputNames()) {
-            if (MayAsk(*backend, name)) {
+            if (MayAskForInstrument(*backend, name)) {
                 Outputs.push_back({backend, name});
             }
         }

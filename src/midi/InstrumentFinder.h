@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InstrumentSearch.h"
 #include "MidiBackend.h"
 
 #include <QObject>
@@ -15,13 +16,6 @@
 
 namespace sonvirelle {
 
-// The instrument's pair of ports, as the backend names them.
-struct FoundInstrument {
-    std::string Input;
-    std::string Output;
-    friend bool operator==(const FoundInstrument&, const FoundInstrument&) = default;
-};
-
 // Finds the instrument among the MIDI system's devices: opens every input, sends the
 // system-settings request to each output in turn, once, and takes the pair whose input answers
 // with a whole system-settings dump within AnswerWindowMs. Our own ports and through ports are
@@ -29,7 +23,7 @@ struct FoundInstrument {
 class InstrumentFinder : public QObject {
     Q_OBJECT
 public:
-    static constexpr int AnswerWindowMs = 300;
+    static constexpr int AnswerWindowMs = InstrumentAnswerWindowMs;
 
     // Searches the backends that are not built in.
     explicit InstrumentFinder(std::vector<MidiBackend*> backends, QObject* parent = nullptr);
@@ -40,9 +34,6 @@ public:
     bool Running() const { return Searching; }
 
     std::function<void(const std::optional<FoundInstrument>& found)> OnFinished;
-
-    // Whether a device of this backend may be asked: not ours and not a through port.
-    static bool MayAsk(const MidiBackend& backend, const std::string& name);
 
 private:
     struct Candidate {

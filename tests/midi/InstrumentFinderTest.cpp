@@ -47,7 +47,7 @@ TEST(InstrumentFinder, AsksNeitherItsOwnPortsNorThroughPorts) {
         {"USB MIDI Interface 20:0", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(InstrumentFinder::MayAsk(backend, c.name), c.asked) << c.name;
+        EXPECT_EQ(MayAskForInstrument(backend, c.name), c.asked) << c.name;
     }
 }
 

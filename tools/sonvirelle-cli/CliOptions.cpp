@@ -20,6 +20,7 @@ enum OptionGroup : unsigned {
     RangeOptions = 1U << 6,
     SendCheckOptions = 1U << 7,
     RawOption = 1U << 8,
+    DetectOption = 1U << 9,
 };
 
 constexpr unsigned TransferGroups = UserBankOption | ApiOption | PortOptions | RangeOptions;
@@ -51,7 +52,11 @@ const std::vector<CommandSyntax>& Commands() {
          SlotOption,
          "FILE [--slot N]",
          "Print every parameter of a performance as JSON"},
-        {"ports", {}, ApiOption, "[--api alsa|jack]", "List the MIDI inputs and outputs"},
+        {"ports",
+         {},
+         ApiOption | DetectOption,
+         "[--api alsa|jack] [--detect]",
+         "List the MIDI inputs and outputs, or with --detect the pair the instrument answers on"},
         {"monitor",
          {},
          ApiOption | PortOptions | RawOption,
@@ -109,6 +114,10 @@ void AddOptions(CLI::App& command, unsigned groups, CliOptions& options) {
     if (groups & RangeOptions) {
         command.add_option("--from", options.from, "First slot")->check(CLI::Range(1, 128));
         command.add_option("--to", options.to, "Last slot")->check(CLI::Range(1, 128));
+    }
+    if (groups & DetectOption) {
+        command.add_flag("--detect", options.detect,
+                         "Ask every port and name the pair that answers as the instrument");
     }
     if (groups & RawOption) {
         command.add_flag("--raw", options.raw, "Show the bytes after each decoded line");

@@ -28,7 +28,8 @@ struct CliOptions {
     int retries = 2;
     bool noBackup = false;
     bool noVerify = false;
-    bool raw = false; // monitor: the bytes after each line
+    bool raw = false;    // monitor: the bytes after each line
+    bool detect = false; // ports: only the pair that answers as the instrument
 };
 
 // Thrown for wrong usage; the message says what was wrong.

@@ -4,6 +4,7 @@
 #include "BankFileFormat.h"
 #include "CliCommands.h"
 #include "CliMidi.h"
+#include "InstrumentSearch.h"
 #include "TerminalPrompts.h"
 #include "VoiceCatalogue.h"
 
@@ -151,6 +152,15 @@ int RunPorts(const CliOptions& options, std::ostream& out) {
     if (!system) {
         std::cerr << "sonvirelle-cli: " << problem << '\n';
         return ExitFailed;
+    }
+    if (options.detect) {
+        const auto found = SearchInstrumentWaiting(*system);
+        if (!found) {
+            std::cerr << "sonvirelle-cli: no MIDI port answered as the instrument\n";
+            return ExitFailed;
+        }
+        out << "in  " << found->Input << "\nout " << found->Output << '\n';
+        return ExitDone;
     }
     for (const std::string& name : system->InputNames()) {
         out << "in  " << name << '\n';
