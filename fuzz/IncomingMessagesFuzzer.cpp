@@ -4,12 +4,13 @@
 // made up.
 // Input: the bytes of one delivery.
 
+#include "FuzzCheck.h"
 #include "IncomingMessages.h"
 
-#include <cstdlib>
 #include <vector>
 
 using namespace sonvirelle;
+using sonvirelle::fuzz::Check;
 
 namespace {
 
@@ -31,12 +32,6 @@ bool Whole(std::span<const std::uint8_t> message) {
         }
     }
     return message.size() == MidiMessageSize(message.front());
-}
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
 }
 
 } // namespace

@@ -15,6 +15,13 @@ bool ReadFlag(const QSettings& settings, const QString& name, bool fallback) {
     return isNumber ? number != 0 : fallback;
 }
 
+// A stored number in range; anything else counts as absent.
+int ReadNumber(const QSettings& settings, const QString& name, int fallback, int maximum) {
+    bool isNumber = false;
+    const int number = settings.value(name).toString().trimmed().toInt(&isNumber);
+    return isNumber && number >= 0 && number <= maximum ? number : fallback;
+}
+
 QString FlagText(bool flag) {
     return flag ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -37,6 +44,14 @@ Preferences LoadPreferences(QSettings& settings) {
     loaded.RandomizeAEG = ReadFlag(settings, QStringLiteral("RandomizeAEG"), defaults.RandomizeAEG);
     loaded.RandomizeFEG = ReadFlag(settings, QStringLiteral("RandomizeFEG"), defaults.RandomizeFEG);
     loaded.RandomizePEG = ReadFlag(settings, QStringLiteral("RandomizePEG"), defaults.RandomizePEG);
+    loaded.TransferRetries = ReadNumber(settings, QStringLiteral("TransferRetries"),
+                                        defaults.TransferRetries, MaxTransferRetries);
+    loaded.BackupBeforeSend =
+        ReadFlag(settings, QStringLiteral("BackupBeforeSend"), defaults.BackupBeforeSend);
+    loaded.VerifyAfterSend =
+        ReadFlag(settings, QStringLiteral("VerifyAfterSend"), defaults.VerifyAfterSend);
+    loaded.FindInstrument =
+        ReadFlag(settings, QStringLiteral("FindInstrument"), defaults.FindInstrument);
     settings.endGroup();
     return loaded;
 }
@@ -50,6 +65,11 @@ void SavePreferences(const Preferences& preferences, QSettings& settings) {
     settings.setValue(QStringLiteral("RandomizeAEG"), FlagText(preferences.RandomizeAEG));
     settings.setValue(QStringLiteral("RandomizeFEG"), FlagText(preferences.RandomizeFEG));
     settings.setValue(QStringLiteral("RandomizePEG"), FlagText(preferences.RandomizePEG));
+    settings.setValue(QStringLiteral("TransferRetries"),
+                      QString::number(preferences.TransferRetries));
+    settings.setValue(QStringLiteral("BackupBeforeSend"), FlagText(preferences.BackupBeforeSend));
+    settings.setValue(QStringLiteral("VerifyAfterSend"), FlagText(preferences.VerifyAfterSend));
+    settings.setValue(QStringLiteral("FindInstrument"), FlagText(preferences.FindInstrument));
     settings.endGroup();
     settings.sync();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// The editor's own preferences: the two MIDI device names, hints, the long transfer pause and
-// the envelope groups the layer randomizer touches. They live in QSettings (the registry key
-// Software\Orvanto\Sonvirelle\Zq4n on Windows, an INI file under the user's configuration folder
-// elsewhere) as seven string values, booleans as "1" and "0".
+// The editor's own preferences: the two MIDI device names, hints, the long transfer pause, the
+// envelope groups the layer randomizer touches and how bank transfers protect the user's work.
+// They live in QSettings (the registry key Software\Orvanto\Sonvirelle\Zq4n on Windows, an INI
+// file under the user's configuration folder elsewhere) as string values, booleans as "1" and
+// "0", numbers in decimal.
 
 #include <QString>
 
@@ -19,7 +20,19 @@ struct Preferences {
     bool RandomizeAEG = false;
     bool RandomizeFEG = false;
     bool RandomizePEG = false;
+    // How often a bank transfer asks again for an answer that is missing, late or malformed
+    // (0..10); 0 is the plain one-request-one-answer exchange.
+    int TransferRetries = 2;
+    // Before a send overwrites slots of a user bank, keep what they held in a backup file.
+    bool BackupBeforeSend = true;
+    // After a send, read the slots back and compare.
+    bool VerifyAfterSend = true;
+    // Look for the instrument among the MIDI devices when no device is stored or a stored one is
+    // absent.
+    bool FindInstrument = true;
 };
+
+inline constexpr int MaxTransferRetries = 10;
 
 // The pause between two performances of a bank send or receive, in milliseconds.
 inline constexpr int BlockDelay = 100;

@@ -90,6 +90,7 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     environment.CatalogueFile = catalogue;
     environment.HelpFile = FindDataFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
     environment.ProgramDir = options.ProgramDir;
+    environment.SearchForInstrument = true;
     TMainWindow window(environment);
     AddEditorAreas(window);
     window.setAttribute(Qt::WA_QuitOnClose);

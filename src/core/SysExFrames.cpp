@@ -53,6 +53,22 @@ std::uint8_t BulkDumpChecksum(std::span<const std::uint8_t> frame, std::size_t c
     return static_cast<std::uint8_t>((128 - sum % 128) % 128);
 }
 
+bool IsSystemSettingsDump(std::span<const std::uint8_t> frame) {
+    constexpr std::size_t Count = 26;
+    if (frame.size() != Count + BulkDumpOverhead || frame[0] != BulkDumpHeader[0] ||
+        frame[1] != BulkDumpHeader[1] || (frame[2] >> 4) != 0 || frame[3] != BulkDumpHeader[3] ||
+        frame[4] != 0 || frame[5] != Count || frame[6] != SystemHigh || frame[7] != 0 ||
+        frame[8] != 0 || frame.back() != SysExEnd) {
+        return false;
+    }
+    for (std::size_t i = 1; i + 1 < frame.size(); ++i) {
+        if (frame[i] >= 0x80) {
+            return false;
+        }
+    }
+    return frame[BulkDumpDataStart + Count] == BulkDumpChecksum(frame, Count);
+}
+
 std::size_t WriteParamChange(std::span<std::uint8_t> buffer, SysExAddress address,
                              std::span<const std::uint8_t> data) {
     assert(data.size() >= 1 && data.size() <= 2);

@@ -52,6 +52,10 @@ constexpr std::uint8_t CommonAddressLow(int recordOffset) {
 // The check byte that makes the low seven bits of count, address and data sum to zero.
 std::uint8_t BulkDumpChecksum(std::span<const std::uint8_t> frame, std::size_t count);
 
+// A whole system-settings dump as the instrument answers the system request: 26 data bytes from
+// address 50 00 00, any device number, with a right check byte.
+bool IsSystemSettingsDump(std::span<const std::uint8_t> frame);
+
 // Each writer clears the buffer first and returns the frame's length.
 std::size_t WriteParamChange(std::span<std::uint8_t> buffer, SysExAddress address,
                              std::span<const std::uint8_t> data);

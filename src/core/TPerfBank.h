@@ -144,6 +144,11 @@ public:
     void StartReceive(int perf, int userBank, bool fromUserBank, int sourcePerf);
     // One incoming SysEx of length bytes; always gives the port's input buffer back.
     void HandleSysEx(int length);
+    // HandleSysEx during a receive, in its two steps, for a caller that looks at the frame in
+    // SysExBuffer before it is taken: TakeFrame copies it there and gives the input buffer
+    // back (call it once per SysEx, with a port); AcceptFrame takes it as the awaited block.
+    void TakeFrame(int length);
+    void AcceptFrame(int length);
 
     // Files. Each operation reports its own errors through Prompts and returns false; a failed
     // load leaves every slot as it was, a failed save leaves the old file as it was.

@@ -29,8 +29,6 @@ void TPerfBank::StartReceive(int perf, int userBank, bool fromUserBank, int sour
     RequestBlock(FromUserBank, 0, SourcePerf, UserBank);
 }
 
-// One request, one answer: the answer is accepted by its length alone and gathered in ActivePerf;
-// the slot is written only when the seventh block is in.
 void TPerfBank::HandleSysEx(int length) {
     if (Port == nullptr) {
         return;
@@ -39,12 +37,22 @@ void TPerfBank::HandleSysEx(int length) {
         Port->ReleaseSysEx({});
         return;
     }
+    TakeFrame(length);
+    AcceptFrame(length);
+}
+
+void TPerfBank::TakeFrame(int length) {
     auto& buffer = Workspace.SysExBuffer;
     const auto copied =
         std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), buffer.size());
     buffer.fill(0);
     Port->ReleaseSysEx(std::span<std::uint8_t>(buffer.data(), copied));
+}
 
+// One request, one answer: the answer is accepted by its length alone and gathered in ActivePerf;
+// the slot is written only when the seventh block is in.
+void TPerfBank::AcceptFrame(int length) {
+    auto& buffer = Workspace.SysExBuffer;
     if (length != ExpectedBytes + static_cast<int>(BulkDumpOverhead)) {
         Receiving = false;
         InitPerformance(DestPerf, true);

@@ -4,7 +4,7 @@
 #include "FileFilters.h"
 #include "TMainWindow.h"
 #include "TPerfBank.h"
-#include "TVurxMidiPort.h"
+#include "UserBankTransfers.h"
 #include "ValueTables.h"
 #include "VoiceCatalogue.h"
 
@@ -16,14 +16,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace sonvirelle {
 
 namespace {
 
-constexpr int UserBankTarget = 1;
 
 // The file kinds SavePerformanceFile takes for the two performance filters.
 constexpr int PerformanceFileKind = 0;
@@ -41,19 +39,6 @@ QString DirectoryOf(const QString& fileName) {
 QString WithoutExtension(const QString& fileName) {
     const QString suffix = QFileInfo(fileName).suffix();
     return suffix.isEmpty() ? fileName : fileName.chopped(suffix.size() + 1);
-}
-
-// Why the next performance of a bank send cannot reach the instrument; empty when it can.
-QString SendProblem(TVurxMidiPort& port, int slot) {
-    if (!port.OutputOpen()) {
-        return QStringLiteral("No MIDI output device is open: the bank was not sent.");
-    }
-    if (!port.OutputDeviceListed()) {
-        return QStringLiteral("The MIDI device \"%1\" is no longer available: sending stopped "
-                              "before performance %2.")
-            .arg(port.MidiOutDevice(), QString::fromStdString(ThreeDigits(slot + 1)));
-    }
-    return {};
 }
 
 } // namespace
@@ -312,33 +297,7 @@ void BankArea::BtnBEBankDataInitMouseUp() {
 }
 
 void BankArea::BtnBEBankSendUsrMouseUp(int userBank) {
-    Window.setEnabled(false);
-    SendUserBank = userBank;
-    SendSlot = 0;
-    SendNextPerformance();
-}
-
-void BankArea::SendNextPerformance() {
-    if (SendSlot >= BankSize) {
-        QCoreApplication::processEvents();
-        Window.setEnabled(true);
-        return;
-    }
-    // Without a device, or with one that has gone, the frames would vanish without an error and
-    // the user would take the bank for sent.
-    if (const QString problem = SendProblem(Window.Port(), SendSlot); !problem.isEmpty()) {
-        Window.setEnabled(true);
-        Window.UserPrompts().ShowMidiError(problem);
-        return;
-    }
-    TPerfBank& bank = Window.State().ActiveBank();
-    Window.ShowStatus(
-        QStringLiteral("Sending to User-%1").arg(SendUserBank),
-        QString::fromStdString(ThreeDigits(SendSlot + 1) + " " + bank.GetPerfName(SendSlot)));
-    bank.SendPerformance(SendSlot, SendUserBank, UserBankTarget, SendSlot);
-    ++SendSlot;
-    // The instrument needs the pause to store each performance; the window keeps painting.
-    QTimer::singleShot(TransferPause(Window.Prefs()), this, [this] { SendNextPerformance(); });
+    Window.Transfers().Send(userBank, TransferOptions::AllSlots());
 }
 
 void BankArea::BtnBEBankRecvUsrMouseUp(int userBank) {

@@ -41,7 +41,6 @@ private:
     void BtnBEBankFileSaveMouseUp();
     void BtnBEBankDataInitMouseUp();
     void BtnBEBankSendUsrMouseUp(int userBank);
-    void SendNextPerformance();
     void BtnBEBankRecvUsrMouseUp(int userBank);
     void BtnBEPerfPerfEditMouseUp();
     void BtnBEPerfFileLoadMouseUp();
@@ -66,8 +65,6 @@ private:
     int DropBank = 0;
     int DropPerf = 0;
     QPoint PressPoint;
-    int SendUserBank = 0;
-    int SendSlot = 0;
 };
 
 } // namespace sonvirelle

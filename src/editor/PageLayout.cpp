@@ -36,15 +36,15 @@ constexpr std::array<PageFrame, 3> Frames{{
     {Prefs, "PanelPrefs", "ImagePrefs", {168, 489, 553, 111}},
 }};
 
-// Captions of the button face grids, one per row; the toggle grid ends in two blank keys.
-constexpr std::array<std::string_view, 35> ToggleCaptions{
+// Captions of the button face grids, one per row; the toggle grid ends in three blank keys.
+constexpr std::array<std::string_view, 36> ToggleCaptions{
     "POLY",  "ALL",  "1",    "2",   "3",    "4",    "VARI", "RND",  "SOLO", "MUTE", "ON", "HOLD",
     "SPLIT", "MIDI", "THRU", "ACT", "SCN1", "SCN2", "PORT", "PERF", "BANK", "A",    "B",  "MOVE",
-    "DISP",  "LONG", "MW",   "FC",  "AEG",  "FEG",  "PEG",  "VEL",  "NOTE", "",     ""};
-constexpr std::array<std::string_view, 35> PushCaptions{
+    "DISP",  "LONG", "MW",   "FC",  "AEG",  "FEG",  "PEG",  "VEL",  "NOTE", "",     "",   ""};
+constexpr std::array<std::string_view, 36> PushCaptions{
     "BANK", "PAT",  "VEL",  "TYPE", "DIV",  "ASN1", "ASN2", "REV",  "CHO",  "VARI", "INIT", "RND",
     "PERF", "COPY", "PSTE", "LOAD", "SAVE", "INFO", "PREF", "INIT", "UNDO", "HELP", "EXIT", "SEND",
-    "RECV", "NAME", "CATH", "USR1", "USR2", "MOVE", "RES",  "EDIT", "IN",   "OUT",  "DONE"};
+    "RECV", "NAME", "CATH", "USR1", "USR2", "MOVE", "RES",  "EDIT", "IN",   "OUT",  "DONE", "FIND"};
 
 // Value labels are centred above their control; these are the widths that hold their texts.
 enum class LabelFit { Standard, EqFrequency, Variation };
@@ -495,6 +495,8 @@ std::vector<Row> Table() {
     add(Lcd(Prefs, "LCDMidiPort", {66, 18, 175, 22}, 2, 29));
     add(Push(Prefs, "BtnPrefsMidiIn", 35, 17, "IN", "Midi-IN device"));
     add(Push(Prefs, "BtnPrefsMidiOut", 35, 30, "OUT", "Midi-OUT device"));
+    add(Push(Prefs, "BtnPrefsFind", 513, 17, "FIND",
+             "Find the instrument: ask every MIDI port and take the one that answers"));
     add(Push(Prefs, "BtnPrefsDone", 513, 30, "DONE", "Exit preferences"));
     add(Toggle(Prefs, "BtnPrefsHints", 35, 59, "DISP",
                "Display short help on parameters (what you see now)")

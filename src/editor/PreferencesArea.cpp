@@ -59,6 +59,8 @@ void PreferencesArea::Wire() {
         OnButtonUp([this](TVurxBtn&) { BtnPrefsSceneMouseUp(1); });
     controls.Get<TVurxBtn>("BtnPrefsReset").OnMouseUp =
         OnButtonUp([this](TVurxBtn&) { BtnPrefsResetMouseUp(); });
+    controls.Get<TVurxBtn>("BtnPrefsFind").OnMouseUp =
+        OnButtonUp([this](TVurxBtn&) { Window.FindInstrument(); });
     WireToggles();
     WireKnobs();
 }

@@ -3,18 +3,23 @@
 #include "BankLists.h"
 #include "ControlAccess.h"
 #include "DefaultMidiBackends.h"
+#include "MidiDeviceNames.h"
+#include "MidiMonitorWindow.h"
 #include "SkinPalette.h"
 #include "TAboutWindow.h"
 #include "TPerfBank.h"
 #include "TSystemSetup.h"
 #include "TVurxMidiPort.h"
+#include "UserBankTransfers.h"
 #include "ValueTables.h"
 #include "VoiceCatalogue.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
@@ -85,6 +90,7 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
     Editor.LastDir = Environment.ProgramDir;
     CreateBank(1, "Bank1Listview", "Bank1NameLabel");
     CreateBank(2, "Bank2Listview", "Bank2NameLabel");
+    BankTransfers = std::make_unique<UserBankTransfers>(*this);
 
     Editor.ActiveBank().SendPerformance(Editor.ActPerf, 0, 0, 0);
     Editor.ActiveBank().CopyOut(Editor.ActPerf, Editor.UndoPerf);
@@ -126,6 +132,37 @@ void TMainWindow::CreatePages() {
     StatusTimer.setInterval(StatusTimeoutMs);
     connect(&StatusTimer, &QTimer::timeout, this, [this] { StatusTimeOut(); });
     WireWindowControls();
+    WireCommands();
+}
+
+// The commands beyond the faceplate: each a shortcut and an item of the page menu.
+void TMainWindow::WireCommands() {
+    const auto command = [this](const QString& text, const QKeySequence& keys,
+                                std::function<void()> action) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+        PageMenu.Add(text, keys, std::move(action));
+    };
+    command(QStringLiteral("MIDI monitor"), QKeySequence(Qt::CTRL | Qt::Key_M),
+            [this] { ShowMidiMonitor(); });
+    for (PageBackground* page : {ImageBG, PanelBankEdit, PanelPrefs}) {
+        PageMenu.AttachTo(*page);
+    }
+}
+
+void TMainWindow::ShowMidiMonitor() {
+    if (Monitor == nullptr) {
+        Monitor = new MidiMonitorWindow(this);
+        if (MidiPort) {
+            MidiPort->OnWireMessage = [this](MidiDirection direction,
+                                             std::span<const std::uint8_t> message) {
+                Monitor->Record(direction, message);
+            };
+        }
+    }
+    Monitor->show();
+    Monitor->raise();
+    Monitor->activateWindow();
 }
 
 void TMainWindow::RefreshPageArt() {
@@ -208,7 +245,14 @@ void TMainWindow::CreateMidi() {
             RequestSettingsAfterStartupPause();
         }
     };
-    MidiPort->SetMidiDevices(Settings.MidiInDevice, Settings.MidiOutDevice);
+    MidiPort->OnDeviceChange = [this](TVurxMidiPort&, bool input, bool present) {
+        MidiDeviceChange(input, present);
+    };
+    if (Environment.SearchForInstrument && Settings.FindInstrument && StoredDevicesAbsent()) {
+        FindInstrument();
+    } else {
+        MidiPort->SetMidiDevices(Settings.MidiInDevice, Settings.MidiOutDevice);
+    }
 }
 
 void TMainWindow::ShowMidiDevices() {
@@ -223,7 +267,6 @@ void TMainWindow::CreateBank(int bankNo, const char* listName, const char* label
     entry.Bank->OnStatus = [this](TPerfBank&, const std::string& line1, const std::string& line2) {
         ShowStatus(QString::fromStdString(line1), QString::fromStdString(line2));
     };
-    entry.Bank->OnReceiveDone = [this](TPerfBank& sender) { OnPerfReceived(sender); };
     entry.ListView = &Pages.Get<QTreeWidget>(listName);
     entry.NameLabel = &Pages.Get<TVurxLabel>(labelName);
     entry.FileName = QStringLiteral("Unnamed");
@@ -323,7 +366,10 @@ void TMainWindow::RequestSettingsAfterStartupPause() {
 
 void TMainWindow::RequestSettings() {
     SysExToSetup = true;
-    Setup->RequestSettings();
+    // A search for the instrument asks once it has found it.
+    if (!FindingInstrument() && !SettingsRequestDue) {
+        Setup->RequestSettings();
+    }
     if (std::exchange(StartupExchangeHeld, false) && !Closing) {
         setEnabled(true);
     }
@@ -339,6 +385,8 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     Closing = true;
+    // Nothing may reach the instrument after the window has begun to close.
+    BankTransfers->Stop();
     SavePreferences(Settings);
     MidiPort->OnMidiReceive = nullptr;
     // The window stays until it really closes: closing a hidden window would not end the program.
@@ -356,9 +404,13 @@ void TMainWindow::FreeOwnedObjects() {
     }
     Freed = true;
     StatusTimer.stop();
+    Finder.reset(); // it has devices of the port's backends open
     if (MidiPort) {
         MidiPort->OnMidiReceive = nullptr;
+        MidiPort->OnWireMessage = nullptr;
+        MidiPort->OnDeviceChange = nullptr;
     }
+    BankTransfers.reset();
     MidiPort.reset();
     for (TPerfBankArray& entry : Editor.Banks) {
         entry.Bank.reset();
@@ -382,23 +434,96 @@ void TMainWindow::StatusTimeOut() {
     if (StatusOn) {
         LCDPerformance->SetText({SavedLine1, SavedLine2});
     }
-    setEnabled(true);
+    // A transfer keeps the window disabled until it ends, however long it waits for an answer.
+    if (!BankTransfers || !BankTransfers->Running()) {
+        setEnabled(true);
+    }
     StatusOn = false;
+}
+
+bool TMainWindow::StoredDevicesAbsent() const {
+    return !FindMidiDevice(MidiPort->InDevices(), Settings.MidiInDevice) ||
+           !FindMidiDevice(MidiPort->OutDevices(), Settings.MidiOutDevice);
+}
+
+void TMainWindow::FindInstrument() {
+    if (FindingInstrument() || !MidiPort) {
+        return;
+    }
+    Finder = std::make_unique<InstrumentFinder>(MidiPort->DeviceSources());
+    Finder->OnFinished = [this](const std::optional<FoundInstrument>& found) {
+        // Not from inside the finder, which is freed with the next search.
+        QTimer::singleShot(0, this, [this, found] { InstrumentSearchDone(found); });
+    };
+    Finder->Start();
+}
+
+bool TMainWindow::FindingInstrument() const {
+    return Finder && Finder->Running();
+}
+
+void TMainWindow::InstrumentSearchDone(const std::optional<FoundInstrument>& found) {
     if (Freed) {
         return;
     }
-    TPerfBank& bank = Editor.ActiveBank();
-    if (bank.Receiving) {
-        bank.Receiving = false;
-        Prompts->ShowError(QString::fromLatin1(ReceiveTimeoutText),
-                           QString::fromLatin1(ReceiveErrorCaption));
+    if (!found) {
+        ShowStatus(QStringLiteral("No instrument found"), QStringLiteral("Choose ports in PREF"));
+        return;
     }
-    // A user-bank receive that stalled, or that a wrong-length answer ended: the list shows the
-    // performances that did arrive and the slot that was emptied.
-    if (UserBankReceiving) {
-        UserBankReceiving = false;
-        BankLists::FillBankList(Editor.Active());
+    Settings.MidiInDevice = QString::fromStdString(found->Input);
+    Settings.MidiOutDevice = QString::fromStdString(found->Output);
+    SavePreferences(Settings);
+    auto& display = Pages.Get<TVurxLCD>("LCDMidiPort");
+    display.SetLine(1, Settings.MidiInDevice);
+    display.SetLine(2, Settings.MidiOutDevice);
+    MidiPort->SetMidiInDevice(Settings.MidiInDevice);
+    MidiPort->SetMidiOutDevice(Settings.MidiOutDevice);
+    // The start-up exchange, now that it has somewhere to go.
+    Setup->SendStartupParam();
+    Editor.ActiveBank().SendPerformance(Editor.ActPerf, 0, 0, 0);
+    SettingsRequestDue = true;
+    QTimer::singleShot(StartupPauseMs, this, [this] { RequestSettingsAfterSearch(); });
+    ShowStatus(QStringLiteral("Instrument found"), Settings.MidiOutDevice);
+}
+
+// The system-settings request of the start-up exchange, once the window has been shown.
+void TMainWindow::RequestSettingsAfterSearch() {
+    if (Freed || !SettingsRequestDue) {
+        return;
     }
+    if (!ShownOnce || UserBankReceiving || !isEnabled()) {
+        QTimer::singleShot(ResendRetryMs, this, [this] { RequestSettingsAfterSearch(); });
+        return;
+    }
+    SettingsRequestDue = false;
+    SysExToSetup = true;
+    Setup->Receiving = false; // a request made into a closed port waits for nothing
+    Setup->RequestSettings();
+}
+
+// The port closed a device that left the MIDI system, or opened it again when it came back.
+// An instrument back on the output gets the performance being edited, edits made meanwhile
+// included, so that its sound matches the screen again.
+void TMainWindow::MidiDeviceChange(bool input, bool present) {
+    const QString direction = input ? QStringLiteral("MIDI-IN") : QStringLiteral("MIDI-OUT");
+    ShowStatus(direction + (present ? QStringLiteral(" back") : QStringLiteral(" gone")),
+               input ? MidiPort->MidiInDevice() : MidiPort->MidiOutDevice());
+    if (!input && present) {
+        ResendAfterReconnect();
+    }
+}
+
+// A bank transfer gathers its blocks in the working record a send would use, so the send waits
+// for it to end.
+void TMainWindow::ResendAfterReconnect() {
+    if (Freed || !MidiPort->OutputOpen()) {
+        return;
+    }
+    if (UserBankReceiving || Editor.ActiveBank().Receiving || !isEnabled()) {
+        QTimer::singleShot(ResendRetryMs, this, [this] { ResendAfterReconnect(); });
+        return;
+    }
+    Editor.ActiveBank().SendPerformance(Editor.ActPerf, 0, 0, 0);
 }
 
 int TMainWindow::PopupChoice(const QStringList& items, int current, int maxLines) {
@@ -426,6 +551,9 @@ void TMainWindow::MidiReceive(TVurxMidiPort&, const TMidiMsg& message) {
         break;
     case TMidiInFType::ftSysEx: {
         const int length = static_cast<int>(message.SysExLength);
+        if (BankTransfers->HandleSysEx(length)) {
+            break;
+        }
         if (SysExToSetup) {
             Setup->HandleSysEx(length);
         } else {
@@ -439,23 +567,29 @@ void TMainWindow::MidiReceive(TVurxMidiPort&, const TMidiMsg& message) {
 }
 
 void TMainWindow::StartUserBankReceive(int userBank) {
-    RecvCount = 0;
-    RecvUserBank = userBank;
     SysExToSetup = false;
     UserBankReceiving = true;
-    Editor.ActiveBank().StartReceive(0, userBank, true, 0);
-    setEnabled(false);
+    BankTransfers->Receive(userBank, TransferOptions::AllSlots());
 }
 
-void TMainWindow::OnPerfReceived(TPerfBank&) {
-    if (RecvCount < BankSize - 1) {
-        ++RecvCount;
-        QTimer::singleShot(TransferPause(Settings), this, [this] { ReceiveNextPerformance(); });
+void TMainWindow::UserBankReceiveEnded(const TransferResult& result) {
+    TPerfBankArray& active = Editor.Active();
+    if (result.Outcome != TransferOutcome::Done) {
+        if (result.Outcome == TransferOutcome::TimedOut) {
+            Prompts->ShowError(QString::fromLatin1(ReceiveTimeoutText),
+                               QString::fromLatin1(ReceiveErrorCaption));
+        }
+        // The list shows the performances that did arrive, and a slot a wrong-length answer
+        // emptied.
+        setEnabled(true);
+        UserBankReceiving = false;
+        BankLists::FillBankList(active);
         return;
     }
     ShowStatus(QStringLiteral("Ready"), QString());
+    QCoreApplication::processEvents();
     setEnabled(true);
-    BankLists::FillBankList(Editor.Active());
+    BankLists::FillBankList(active);
     QTimer::singleShot(AfterBankReceiveMs, this, [this] {
         if (Freed) {
             return;
@@ -466,14 +600,6 @@ void TMainWindow::OnPerfReceived(TPerfBank&) {
         SavedLine2 = LineOf(*LCDPerformance, 2);
         UserBankReceiving = false;
     });
-}
-
-void TMainWindow::ReceiveNextPerformance() {
-    if (Freed) {
-        return;
-    }
-    SysExToSetup = false;
-    Editor.ActiveBank().StartReceive(RecvCount, RecvUserBank, true, RecvCount);
 }
 
 void TMainWindow::OnSettingsReceived(TSystemSetup& sender) {

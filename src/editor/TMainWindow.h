@@ -11,8 +11,10 @@
 #include "EditorArea.h"
 #include "EditorPrompts.h"
 #include "EditorState.h"
+#include "InstrumentFinder.h"
 #include "MidiBackend.h"
 #include "PageBackground.h"
+#include "PageContextMenu.h"
 #include "PageControls.h"
 #include "Preferences.h"
 #include "Skin.h"
@@ -24,13 +26,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sonvirelle {
 
+class MidiMonitorWindow;
 class TPerfBank;
 class TSystemSetup;
 class TVurxMidiPort;
+class UserBankTransfers;
+struct TransferResult;
 
 // What the window takes from the program around it.
 struct EditorEnvironment {
@@ -41,6 +47,9 @@ struct EditorEnvironment {
     QString CatalogueFile;            // "Patches.dat"
     QString HelpFile;                 // "Readme.rtf"
     QString ProgramDir;               // where the file dialogs start
+    // Whether the window may look for the instrument among the MIDI devices (the program's
+    // window does, with the preference on; a test's window only when it asks).
+    bool SearchForInstrument = false;
 };
 
 class TMainWindow : public QWidget {
@@ -50,6 +59,9 @@ public:
     static constexpr int StartupPauseMs = 300;
     static constexpr int AfterBankReceiveMs = 500;
     static constexpr int BeforePortFreedMs = 200;
+    // How long a performance that must go to an instrument back on its port waits for a bank
+    // transfer to end before it looks again.
+    static constexpr int ResendRetryMs = 500;
 
     // FormCreate up to the first performance sent; the rest follows the protocol's pause, then
     // OnCreated is raised.
@@ -68,6 +80,9 @@ public:
     // Receives synthesizer user bank 1 or 2 into the active bank, performance by performance;
     // the window stays disabled until "Ready" or a time-out.
     void StartUserBankReceive(int userBank);
+    // The one place where a receive into the active bank ends, whatever the outcome: the
+    // result names the slots that were received.
+    void UserBankReceiveEnded(const TransferResult& result);
 
     // Makes performance index of the active bank the one being edited, sends it and takes the
     // undo copy; ShowPerformance then shows it on the controls, sending nothing.
@@ -90,6 +105,17 @@ public:
     TVurxMidiPort& Port() { return *MidiPort; }
     TSystemSetup& SystemSetup() { return *Setup; }
     EditorPrompts& UserPrompts() { return *Prompts; }
+    UserBankTransfers& Transfers() { return *BankTransfers; }
+
+    // Looks for the instrument on every MIDI device; a pair that answers is stored as the
+    // preferences page would and gets the start-up exchange. The preferences page's FIND.
+    void FindInstrument();
+    bool FindingInstrument() const;
+
+    // Opens the MIDI monitor (Ctrl+M); it records from its first opening on, also while hidden.
+    void ShowMidiMonitor();
+    MidiMonitorWindow* MidiMonitor() { return Monitor; }
+    PageContextMenu& ContextMenu() { return PageMenu; }
 
     // Puts the instrument's controller assignments and scene source on the preferences panel.
     void OnSettingsReceived(TSystemSetup& sender);
@@ -117,9 +143,12 @@ private:
     void ReadLayerCaches(int layer);
 
     void StatusTimeOut();
+    void MidiDeviceChange(bool input, bool present);
+    bool StoredDevicesAbsent() const;
+    void InstrumentSearchDone(const std::optional<FoundInstrument>& found);
+    void RequestSettingsAfterSearch();
+    void ResendAfterReconnect();
     void MidiReceive(TVurxMidiPort& sender, const TMidiMsg& message);
-    void OnPerfReceived(TPerfBank& sender);
-    void ReceiveNextPerformance();
     void ShowPreferences();
     int OctaveShift() const;
 
@@ -132,6 +161,7 @@ private:
     void BtnGlobalAboutMouseUp();
     void BtnGlobalExitMouseUp();
     void WireWindowControls();
+    void WireCommands();
     void RefreshPageArt();
 
     EditorEnvironment Environment;
@@ -151,15 +181,18 @@ private:
     BankWorkspace Workspace;
     std::unique_ptr<TVurxMidiPort> MidiPort;
     std::unique_ptr<TSystemSetup> Setup;
+    std::unique_ptr<UserBankTransfers> BankTransfers;
     std::vector<std::unique_ptr<EditorArea>> Areas;
+    PageContextMenu PageMenu;
+    MidiMonitorWindow* Monitor = nullptr; // a window of its own, made on first use
+    std::unique_ptr<InstrumentFinder> Finder;
+    bool SettingsRequestDue = false; // the found instrument's start-up exchange has yet to ask
 
     QTimer StatusTimer;
     bool StatusOn = false;
     QString SavedLine1;
     QString SavedLine2;
     bool PopupOpen = false;
-    int RecvCount = 0;
-    int RecvUserBank = 1;
     bool UserBankReceiving = false;
     bool SysExToSetup = false;
     // Devices opened in the background at start-up, and when: the settings request waits for

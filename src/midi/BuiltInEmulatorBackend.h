@@ -20,6 +20,7 @@ public:
                                     std::chrono::milliseconds answerDelay = {},
                                     EmulatorRunner::Monitor monitor = {});
 
+    bool BuiltIn() const override { return true; }
     std::vector<std::string> InputNames() override { return {BuiltInEmulatorName}; }
     std::vector<std::string> OutputNames() override { return {BuiltInEmulatorName}; }
     MidiOpening<MidiInputConnection> OpenInput(const std::string& name,

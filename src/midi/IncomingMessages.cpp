@@ -40,18 +40,6 @@ std::pair<std::size_t, bool> FirstMessage(std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
-std::size_t MidiMessageSize(std::uint8_t status) {
-    switch (status >> 4) {
-    case 0xC:
-    case 0xD:
-        return 2;
-    case 0xF:
-        return status == 0xF2 ? 3 : (status == 0xF1 || status == 0xF3) ? 2 : 1;
-    default:
-        return 3;
-    }
-}
-
 void SplitIncomingMessages(std::span<const std::uint8_t> bytes, const MidiInputHandler& handler) {
     std::vector<std::uint8_t> rest;
     rest.reserve(bytes.size());

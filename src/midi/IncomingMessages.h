@@ -7,15 +7,13 @@
 // messages before anyone sees them.
 
 #include "MidiBackend.h"
+#include "MidiMessageSize.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace sonvirelle {
-
-// The bytes a message with this status byte has, itself included (1 for SysEx: its end is F7).
-std::size_t MidiMessageSize(std::uint8_t status);
 
 // Hands each whole message in bytes to handler, in order. Real-time bytes (F8-FF), which may
 // stand anywhere, even inside another message, come out on their own where they stood; an

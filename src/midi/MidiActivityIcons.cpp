@@ -73,12 +73,16 @@ QImage MidiActivityIcons::Paint(int icon, int size, qreal devicePixelRatio) {
     const qreal radius = s * 0.15;
     PaintLamp(painter, QPointF(s * 0.3, s * 0.5), radius, ReceiveLamp, receiving);
     PaintLamp(painter, QPointF(s * 0.7, s * 0.5), radius, SendLamp, sending);
+    if (icon == 4) {
+        painter.setPen(QPen(SendLamp.lit, s * 0.12, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(s * 0.16, s * 0.78), QPointF(s * 0.84, s * 0.22));
+    }
     return image;
 }
 
-std::array<QIcon, 4> MidiActivityIcons::Make() {
-    std::array<QIcon, 4> icons;
-    for (int icon = 0; icon < 4; ++icon) {
+std::array<QIcon, MidiActivityIconCount> MidiActivityIcons::Make() {
+    std::array<QIcon, MidiActivityIconCount> icons;
+    for (int icon = 0; icon < MidiActivityIconCount; ++icon) {
         for (int size : {16, 22, 24, 32, 48, 64}) {
             for (qreal ratio : {1.0, 2.0}) {
                 icons[static_cast<std::size_t>(icon)].addPixmap(

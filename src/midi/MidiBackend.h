@@ -15,6 +15,9 @@ struct MidiResult {
     bool Ok() const { return Error.empty(); }
 };
 
+// Which way a message crossed the port: from the instrument, or to it.
+enum class MidiDirection { In, Out };
+
 // Called on the backend's own thread with every complete incoming message (a SysEx whole, F0 to
 // F7). It must copy what it needs and return at once: on JACK it runs in the realtime thread.
 using MidiInputHandler = std::function<void(std::span<const std::uint8_t> message)>;
@@ -45,6 +48,12 @@ template <typename ConnectionType> struct MidiOpening {
 class MidiBackend {
 public:
     virtual ~MidiBackend() = default;
+
+    // The name our own ports carry in this MIDI system (empty where they have none), so that a
+    // search for the instrument never asks the editor itself.
+    virtual std::string OwnClientName() const { return {}; }
+    // The emulation inside the program, which a search for the real instrument leaves alone.
+    virtual bool BuiltIn() const { return false; }
 
     virtual std::vector<std::string> InputNames() = 0;
     virtual std::vector<std::string> OutputNames() = 0;

@@ -29,6 +29,7 @@ public:
     // messages switched off, before RtMidi is asked to use it.
     static bool MidiSystemReachable(RtMidi::Api api, const std::string& clientName);
 
+    std::string OwnClientName() const override { return ClientName; }
     std::vector<std::string> InputNames() override;
     std::vector<std::string> OutputNames() override;
     MidiOpening<MidiInputConnection> OpenInput(const std::string& name,

@@ -1,6 +1,5 @@
 #include "TVurxMidiPort.h"
 
-#include "MidiActivityIcons.h"
 #include "MidiDeviceNames.h"
 
 #include <QApplication>
@@ -38,6 +37,8 @@ TVurxMidiPort::TVurxMidiPort(std::vector<std::unique_ptr<MidiBackend>> backends,
     TxTimer.setSingleShot(true);
     connect(&RxTimer, &QTimer::timeout, this, &TVurxMidiPort::RxTimerFired);
     connect(&TxTimer, &QTimer::timeout, this, &TVurxMidiPort::TxTimerFired);
+    DeviceLookTimer.setInterval(DeviceLookIntervalMs);
+    connect(&DeviceLookTimer, &QTimer::timeout, this, &TVurxMidiPort::LookForDevices);
     if (IsWidgetApplication()) {
         Icons = MidiActivityIcons::Make();
     }
@@ -96,9 +97,12 @@ void TVurxMidiPort::SetMidiDevices(const QString& inName, const QString& outName
     const auto output = FindCurrentDevice(outName, false);
     const bool slow =
         (input && input->Backend->OpensSlowly()) || (output && output->Backend->OpensSlowly());
+    InGone = false;
+    OutGone = false;
     if (!slow) {
         OpenInput(input);
         OpenOutput(output);
+        WatchDevices();
         return;
     }
     auto opening = std::make_shared<Opened>();
@@ -132,7 +136,8 @@ void TVurxMidiPort::SettleOpening() {
     }
     const std::shared_ptr<Opened> opening = std::move(OpeningDevices);
     opening->Worker.join();
-    Adopt(std::move(opening->Input), std::move(opening->Output), opening->OutputDevice);
+    Adopt(std::move(opening->Input), std::move(opening->Output), opening->InputDevice,
+          opening->OutputDevice);
     std::deque<std::vector<std::uint8_t>> waiting = std::exchange(WaitingToSend, {});
     for (const std::vector<std::uint8_t>& message : waiting) {
         SendNow(message);
@@ -144,28 +149,88 @@ void TVurxMidiPort::SettleOpening() {
 
 void TVurxMidiPort::Adopt(MidiOpening<MidiInputConnection> input,
                           MidiOpening<MidiOutputConnection> output,
+                          const std::optional<Device>& inputDevice,
                           const std::optional<Device>& outputDevice) {
-    if (CheckResult(input.Result).Ok()) {
+    if (CheckResult(input.Result).Ok() && input.Connection) {
         Input = std::move(input.Connection);
+        OpenedInput = *inputDevice;
     }
     if (CheckResult(output.Result).Ok() && output.Connection) {
         Output = std::move(output.Connection);
         OpenedOutput = *outputDevice;
     }
+    WatchDevices();
+}
+
+std::vector<MidiBackend*> TVurxMidiPort::DeviceSources() const {
+    std::vector<MidiBackend*> sources;
+    for (const auto& backend : Backends) {
+        sources.push_back(backend.get());
+    }
+    return sources;
 }
 
 void TVurxMidiPort::SetMidiInDevice(const QString& name) {
     SettleOpening();
     CloseInput();
+    InGone = false;
     InDeviceName = name;
     OpenInput();
+    WatchDevices();
 }
 
 void TVurxMidiPort::SetMidiOutDevice(const QString& name) {
     SettleOpening();
     CloseOutput();
+    OutGone = false;
     OutDeviceName = name;
     OpenOutput();
+    WatchDevices();
+}
+
+// Only an open device can go, and only a gone one is looked for again.
+void TVurxMidiPort::WatchDevices() {
+    if (Input || Output || InGone || OutGone) {
+        DeviceLookTimer.start();
+    } else {
+        DeviceLookTimer.stop();
+    }
+    if (TrayIconWanted && !RxActive && !TxActive) {
+        ShowIcon(QuietIcon());
+    }
+}
+
+void TVurxMidiPort::LookForDevices() {
+    const std::optional<bool> input = LookForDevice(true);
+    const std::optional<bool> output = LookForDevice(false);
+    WatchDevices();
+    if (input && OnDeviceChange) {
+        OnDeviceChange(*this, true, *input);
+    }
+    if (output && OnDeviceChange) {
+        OnDeviceChange(*this, false, *output);
+    }
+}
+
+std::optional<bool> TVurxMidiPort::LookForDevice(bool input) {
+    const Device& opened = input ? OpenedInput : OpenedOutput;
+    bool& gone = input ? InGone : OutGone;
+    if (opened.Backend != nullptr) {
+        const std::vector<std::string> names =
+            input ? opened.Backend->InputNames() : opened.Backend->OutputNames();
+        if (std::find(names.begin(), names.end(), opened.Name) != names.end()) {
+            return std::nullopt;
+        }
+        input ? CloseInput() : CloseOutput();
+        gone = true;
+        return false;
+    }
+    if (!gone) {
+        return std::nullopt;
+    }
+    input ? OpenInput() : OpenOutput();
+    gone = input ? !Input : !Output;
+    return gone ? std::nullopt : std::optional<bool>(true);
 }
 
 // The lists are read again first: a device plugged in, or a MIDI system restarted, since the
@@ -198,6 +263,7 @@ void TVurxMidiPort::OpenInput(const std::optional<Device>& device) {
         });
     if (CheckResult(opening.Result).Ok()) {
         Input = std::move(opening.Connection);
+        OpenedInput = *device;
     }
 }
 
@@ -207,6 +273,7 @@ void TVurxMidiPort::CloseInput() {
     }
     ++InputSession;
     Input.reset();
+    OpenedInput = {nullptr, {}};
     PendingSysEx.clear();
     SysExHeld = false;
     InLength = 0;
@@ -288,6 +355,9 @@ void TVurxMidiPort::SendNow(std::span<const std::uint8_t> message) {
     if (IsSysEx(message)) {
         CheckResult(result);
     }
+    if (OnWireMessage) {
+        OnWireMessage(MidiDirection::Out, message);
+    }
     BlinkSend();
 }
 
@@ -335,6 +405,9 @@ void TVurxMidiPort::DeliverArrived() {
 void TVurxMidiPort::Deliver(quint64 session, std::vector<std::uint8_t> message) {
     if (!Input || session != InputSession) {
         return;
+    }
+    if (OnWireMessage) {
+        OnWireMessage(MidiDirection::In, message);
     }
     if (IsSysEx(message)) {
         PendingSysEx.push_back(std::move(message));
@@ -396,7 +469,7 @@ void TVurxMidiPort::SetMidiTrayIcon(bool show) {
         Tray = std::make_unique<QSystemTrayIcon>(Icons[IconIdle]);
         Tray->show();
     }
-    ShowIcon(IconIdle);
+    ShowIcon(QuietIcon());
 }
 
 void TVurxMidiPort::BlinkReceive() {
@@ -419,12 +492,16 @@ void TVurxMidiPort::BlinkSend() {
 
 void TVurxMidiPort::RxTimerFired() {
     RxActive = false;
-    ShowIcon(TxActive ? IconSending : IconIdle);
+    ShowIcon(TxActive ? IconSending : QuietIcon());
 }
 
 void TVurxMidiPort::TxTimerFired() {
     TxActive = false;
-    ShowIcon(RxActive ? IconReceiving : IconIdle);
+    ShowIcon(RxActive ? IconReceiving : QuietIcon());
+}
+
+TVurxMidiPort::ActivityIcon TVurxMidiPort::QuietIcon() const {
+    return InGone || OutGone ? IconDeviceGone : IconIdle;
 }
 
 void TVurxMidiPort::ShowIcon(ActivityIcon icon) {

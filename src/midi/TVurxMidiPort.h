@@ -7,6 +7,7 @@
 // sees it only as a MidiLink.
 
 #include "IncomingMidiQueue.h"
+#include "MidiActivityIcons.h"
 #include "MidiBackend.h"
 #include "MidiLink.h"
 #include "MidiPrompts.h"
@@ -34,10 +35,15 @@ class TVurxMidiPort : public QObject, public MidiLink {
 
 public:
     using TMidiInEvent = std::function<void(TVurxMidiPort& sender, const TMidiMsg& message)>;
+    using TWireEvent =
+        std::function<void(MidiDirection direction, std::span<const std::uint8_t> message)>;
 
     static constexpr std::size_t BufferSize = 4096;
 
-    enum ActivityIcon { IconIdle, IconSending, IconReceiving, IconBoth };
+    enum ActivityIcon { IconIdle, IconSending, IconReceiving, IconBoth, IconDeviceGone };
+
+    // How often the open devices are looked for in the MIDI system's lists.
+    static constexpr int DeviceLookIntervalMs = 500;
 
     // Lists the devices of all backends; opens nothing until a device name is set. Without
     // prompts, failed MIDI calls are silent. Must be created on the window's thread, which
@@ -50,6 +56,12 @@ public:
     int MidiTrayInterval = 200; // ms the activity icon stays lit after the last message
     TMidiInFilterTypes MidiInFilter;
     TMidiInEvent OnMidiReceive;
+    // Every message handed to the open output, and every message from the open input before the
+    // input filter, as it crosses; on the window's thread.
+    TWireEvent OnWireMessage;
+    // An open device left the MIDI system (present false; the port closed it and sends nothing
+    // there), or a device of its name came back and was opened again (present true).
+    std::function<void(TVurxMidiPort& sender, bool input, bool present)> OnDeviceChange;
 
     // Opens both devices, as the two setters below do. Where the MIDI system opens devices slowly
     // (JACK), they open on a thread of their own while the caller goes on: what is sent meanwhile
@@ -67,12 +79,20 @@ public:
     void SetMidiTrayIcon(bool show);
 
     void EnumerateDevices();
+    // The backends the devices come from, for a search that opens them itself.
+    std::vector<MidiBackend*> DeviceSources() const;
     const QStringList& InDevices() const { return InDeviceNames; }
     const QStringList& OutDevices() const { return OutDeviceNames; }
 
     // Whether the devices are open; an opening under way is waited for.
     bool InputOpen();
     bool OutputOpen();
+    // The named device was open and has gone; the port opens it again when it comes back.
+    bool InputGone() const { return InGone; }
+    bool OutputGone() const { return OutGone; }
+    // Closes an open device that has left the MIDI system's list and opens a gone one that is
+    // back. Runs every DeviceLookIntervalMs while a device is named.
+    void LookForDevices();
     // False once the open output device has left the MIDI system's list, as when the instrument
     // is switched off or its program ends: on JACK, what is sent then vanishes without an error.
     bool OutputDeviceListed();
@@ -104,7 +124,7 @@ private:
     void OpenOutput(const std::optional<Device>& device);
     void CloseOutput();
     void Adopt(MidiOpening<MidiInputConnection> input, MidiOpening<MidiOutputConnection> output,
-               const std::optional<Device>& outputDevice);
+               const std::optional<Device>& inputDevice, const std::optional<Device>& outputDevice);
     void SettleOpening();
     void SendNow(std::span<const std::uint8_t> message);
     std::optional<Device> FindCurrentDevice(const QString& name, bool input);
@@ -120,6 +140,10 @@ private:
     void RxTimerFired();
     void TxTimerFired();
     void ShowIcon(ActivityIcon icon);
+    ActivityIcon QuietIcon() const;
+    void WatchDevices();
+    // What changed for one direction: gone (false), back (true) or nothing.
+    std::optional<bool> LookForDevice(bool input);
 
     MidiPrompts* Prompts;
     std::vector<std::unique_ptr<MidiBackend>> Backends;
@@ -131,7 +155,11 @@ private:
     QString OutDeviceName;
     std::unique_ptr<MidiInputConnection> Input;
     std::unique_ptr<MidiOutputConnection> Output;
-    Device OpenedOutput{nullptr, {}}; // as its backend lists it
+    Device OpenedInput{nullptr, {}}; // as its backend lists it
+    Device OpenedOutput{nullptr, {}};
+    bool InGone = false;
+    bool OutGone = false;
+    QTimer DeviceLookTimer;
 
     // A background opening under way, and what was sent while it lasts.
     std::shared_ptr<Opened> OpeningDevices;
@@ -151,7 +179,7 @@ private:
     bool DeliveringSysEx = false;
     std::deque<std::vector<std::uint8_t>> PendingSysEx;
 
-    std::array<QIcon, 4> Icons;
+    std::array<QIcon, MidiActivityIconCount> Icons;
     std::unique_ptr<QSystemTrayIcon> Tray;
     bool TrayIconWanted = false;
     ActivityIcon ShownIcon = IconIdle;

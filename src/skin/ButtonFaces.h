@@ -14,7 +14,7 @@ namespace sonvirelle {
 class ButtonFaces {
 public:
     static constexpr QSize FaceSize{25, 11};
-    static constexpr int CaptionRows = 35;
+    static constexpr int CaptionRows = 36;
     static constexpr int ToggleColumns = 4;
     static constexpr int PushColumns = 2;
 
@@ -23,12 +23,12 @@ public:
         "POLY", "ALL",  "1",    "2",     "3",    "4",    "VARI", "RND",  "SOLO",
         "MUTE", "ON",   "HOLD", "SPLIT", "MIDI", "THRU", "ACT",  "SCN1", "SCN2",
         "PORT", "PERF", "BANK", "A",     "B",    "MOVE", "DISP", "LONG", "MW",
-        "FC",   "AEG",  "FEG",  "PEG",   "VEL",  "NOTE", "",     ""};
+        "FC",   "AEG",  "FEG",  "PEG",   "VEL",  "NOTE", "",     "",     ""};
     static constexpr std::array<std::string_view, CaptionRows> PushCaptions{
         "BANK", "PAT",  "VEL",  "TYPE", "DIV",  "ASN1", "ASN2", "REV",  "CHO",
         "VARI", "INIT", "RND",  "PERF", "COPY", "PSTE", "LOAD", "SAVE", "INFO",
         "PREF", "INIT", "UNDO", "HELP", "EXIT", "SEND", "RECV", "NAME", "CATH",
-        "USR1", "USR2", "MOVE", "RES",  "EDIT", "IN",   "OUT",  "DONE"};
+        "USR1", "USR2", "MOVE", "RES",  "EDIT", "IN",   "OUT",  "DONE", "FIND"};
 
     static SkinPicture paintToggleGrid(int scale);
     static SkinPicture paintPushGrid(int scale);

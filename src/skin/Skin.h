@@ -39,11 +39,11 @@
 //                                  left-aligned, BitmapFont::CharWidths
 //                                  wide; pixel (0, 0) is the
 //                                  background RGB(67, 95, 111)
-//   toggleFaces         100 x 385  4 x 35 of 25 x 11; column = state  TVurxBtn bmToggle
+//   toggleFaces         100 x 396  4 x 36 of 25 x 11; column = state  TVurxBtn bmToggle
 //                                  (0 up, 1 pressed, 2 on, 3 on and   (BmpBtn4State)
 //                                  pressed; 2 and 3 repeat 0 and 1),
 //                                  row = ButtonFaces::ToggleCaptions
-//   pushFaces            50 x 385  2 x 35 of 25 x 11, rows            TVurxBtn bmNormal
+//   pushFaces            50 x 396  2 x 36 of 25 x 11, rows            TVurxBtn bmNormal
 //                                  ButtonFaces::PushCaptions          (BmpBtn2State)
 //   led(LampColor)       26 x 7    2 x 1 of 13 x 7: left off, right   TVurxLed
 //                                  on; Red and Green

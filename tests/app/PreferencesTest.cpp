@@ -36,6 +36,19 @@ TEST_F(PreferencesTest, FirstStartGivesTheDefaults) {
     EXPECT_FALSE(loaded.RandomizeFEG);
     EXPECT_FALSE(loaded.RandomizePEG);
     EXPECT_EQ(TransferPause(loaded), 100);
+    EXPECT_EQ(loaded.TransferRetries, 2);
+    EXPECT_TRUE(loaded.BackupBeforeSend);
+    EXPECT_TRUE(loaded.VerifyAfterSend);
+}
+
+TEST_F(PreferencesTest, TransferRetriesReadAsASmallDecimalWithTheDefaultForAnythingElse) {
+    const std::pair<const char*, int> cases[] = {{"0", 0},  {"10", 10}, {" 3 ", 3}, {"11", 2},
+                                                 {"-1", 2}, {"two", 2}, {"", 2},    {"1.5", 2}};
+    for (const auto& [stored, retries] : cases) {
+        SCOPED_TRACE(stored);
+        Store(QStringLiteral("TransferRetries"), QString::fromLatin1(stored));
+        EXPECT_EQ(Load().TransferRetries, retries);
+    }
 }
 
 TEST_F(PreferencesTest, FlagsReadAsDecimalIntegersWithTheDefaultForAnythingElse) {
@@ -66,6 +79,8 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     saved.ShowHints = false;
     saved.LongDelay = true;
     saved.RandomizeFEG = true;
+    saved.TransferRetries = 0;
+    saved.VerifyAfterSend = false;
     {
         QSettings settings(Path, QSettings::IniFormat);
         SavePreferences(saved, settings);
@@ -84,6 +99,10 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     EXPECT_TRUE(loaded.RandomizeFEG);
     EXPECT_FALSE(loaded.RandomizePEG);
     EXPECT_EQ(TransferPause(loaded), 300);
+    EXPECT_EQ(raw.value(QStringLiteral("Zq4n/TransferRetries")), QVariant(QStringLiteral("0")));
+    EXPECT_EQ(loaded.TransferRetries, 0);
+    EXPECT_TRUE(loaded.BackupBeforeSend);
+    EXPECT_FALSE(loaded.VerifyAfterSend);
 }
 
 TEST_F(PreferencesTest, UserStoreLivesUnderTheConfigurationFolder) {

@@ -11,16 +11,21 @@ namespace sonvirelle::e2e {
 
 namespace {
 
-std::vector<std::string> Arguments(const std::string& name, const std::filesystem::path& state) {
-    return {SONVIRELLE_EMULATOR, "--api",   "jack",        "--name", name,
-            "--verbose",         "--state", state.string()};
+std::vector<std::string> Arguments(const std::string& name, const std::filesystem::path& state,
+                                   const std::vector<std::string>& faults) {
+    std::vector<std::string> arguments = {
+        SONVIRELLE_EMULATOR, "--api",   "jack",        "--name", name,
+        "--verbose",         "--state", state.string()};
+    arguments.insert(arguments.end(), faults.begin(), faults.end());
+    return arguments;
 }
 
 } // namespace
 
-EmulatorProgram::EmulatorProgram(const std::filesystem::path& folder, const std::string& name)
+EmulatorProgram::EmulatorProgram(const std::filesystem::path& folder, const std::string& name,
+                                 const std::vector<std::string>& faults)
     : Name(name), State(folder / (name + ".state")),
-      Process(Arguments(name, State), {}, folder / (name + ".log")) {}
+      Process(Arguments(name, State, faults), {}, folder / (name + ".log")) {}
 
 bool EmulatorProgram::Ready() {
     for (int attempt = 0; attempt < 200 && Process.Running(); ++attempt) {

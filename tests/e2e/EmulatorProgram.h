@@ -20,8 +20,10 @@ using Message = std::vector<std::uint8_t>;
 class EmulatorProgram {
 public:
     // Starts the emulator under a JACK client name; the state file is used as it is (a missing
-    // one starts the user banks with the default performance).
-    EmulatorProgram(const std::filesystem::path& folder, const std::string& name);
+    // one starts the user banks with the default performance). faults are more options of the
+    // program ("--drop-answer", "12").
+    EmulatorProgram(const std::filesystem::path& folder, const std::string& name,
+                    const std::vector<std::string>& faults = {});
 
     // The emulator has opened its ports.
     bool Ready();

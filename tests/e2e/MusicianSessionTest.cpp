@@ -378,7 +378,11 @@ UserBankMemory NamedUserBank() {
 TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
     const UserBankMemory userBank1 = NamedUserBank();
     ASSERT_NO_FATAL_FAILURE(StartEmulator(&userBank1));
-    UseEmulatorDevices();
+    // The plain send: no backup before it, no read-back after it.
+    WritePreferences({{"MidiInDevice", Emulator->Device()},
+                      {"MidiOutDevice", Emulator->Device()},
+                      {"BackupBeforeSend", "0"},
+                      {"VerifyAfterSend", "0"}});
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
 

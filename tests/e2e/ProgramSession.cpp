@@ -74,18 +74,21 @@ void ProgramSession::TearDown() {
     }
 }
 
-void ProgramSession::StartEmulator(const UserBankMemory* userBank1) {
+void ProgramSession::StartEmulator(const UserBankMemory* userBank1, const UserBankMemory* userBank2,
+                                   const std::vector<std::string>& faults) {
     static int counter = 0;
     // The scratch folder's random part keeps the name unique on a server other runs share.
     // The scratch folder's random part keeps the name unique on a server other runs share.
     const std::string name =
         "zq4n-e2e-" + Folder.extension().string().substr(1) + "-" + std::to_string(++counter);
-    if (userBank1 != nullptr) {
+    if (userBank1 != nullptr || userBank2 != nullptr) {
         UserBankMemory initial;
         initial.fill(MakeInitPerf());
-        EmulatorProgram::WriteState(Folder / (name + ".state"), *userBank1, initial);
+        EmulatorProgram::WriteState(Folder / (name + ".state"),
+                                    userBank1 != nullptr ? *userBank1 : initial,
+                                    userBank2 != nullptr ? *userBank2 : initial);
     }
-    Emulator = std::make_unique<EmulatorProgram>(Folder, name);
+    Emulator = std::make_unique<EmulatorProgram>(Folder, name, faults);
     ASSERT_TRUE(Emulator->Ready()) << Emulator->Output();
 }
 
@@ -113,7 +116,8 @@ void ProgramSession::StartProgram() {
         std::vector<std::string>{SONVIRELLE_PROGRAM},
         std::vector<std::string>{
             "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + ConfigFolder().string(),
-            "SONVIRELLE_MIDI_API=jack", "SONVIRELLE_AUTOMATION_SOCKET=" + socket},
+            "XDG_DATA_HOME=" + DataFolder().string(), "SONVIRELLE_MIDI_API=jack",
+            "SONVIRELLE_AUTOMATION_SOCKET=" + socket},
         Folder / ("program-" + std::to_string(Starts) + ".log"));
     ASSERT_TRUE(Program->Started());
     ASSERT_TRUE(Hook.Connect(socket, 60s, [&] { return Program->Running(); }))

@@ -34,8 +34,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The emulator under a name of its own; user bank 1 as given, or the default performance.
-    void StartEmulator(const UserBankMemory* userBank1 = nullptr);
+    // The emulator under a name of its own; user banks as given, or the default performance;
+    // faults are more options of the program.
+    void StartEmulator(const UserBankMemory* userBank1 = nullptr,
+                       const UserBankMemory* userBank2 = nullptr,
+                       const std::vector<std::string>& faults = {});
     // The preferences file the program reads at its start, group "Zq4n".
     void WritePreferences(const std::map<std::string, std::string>& values);
     std::string PreferencesText() const;
@@ -89,6 +92,8 @@ protected:
     HookClient Hook;
     std::filesystem::path HookSocket;
     std::unique_ptr<JackOverruns> Overruns;
+    // The program's application data: backups/ is under Orvanto/Sonvirelle in it.
+    std::filesystem::path DataFolder() const { return Folder / "data"; }
 
 private:
     std::filesystem::path ConfigFolder() const { return Folder / "config"; }

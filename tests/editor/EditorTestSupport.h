@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace sonvirelle::testing {
@@ -77,11 +78,19 @@ inline std::vector<Bytes> StartupTraffic() {
     return expected;
 }
 
-// Stores the device names the window opens at start.
-inline void StoreDevices(const QString& device) {
+// Stores the device names the window opens at start, with the plain one-request-one-answer bank
+// transfers (no retries, backup or read-back) unless a test asks for them.
+inline void StoreDevices(const QString& device,
+                         const std::function<void(Preferences&)>& change = {}) {
     Preferences preferences;
     preferences.MidiInDevice = device;
     preferences.MidiOutDevice = device;
+    preferences.TransferRetries = 0;
+    preferences.BackupBeforeSend = false;
+    preferences.VerifyAfterSend = false;
+    if (change) {
+        change(preferences);
+    }
     SavePreferences(preferences);
 }
 

@@ -5,6 +5,7 @@
 #include "TVurxMidiPort.h"
 #include "Zq4nEmulator.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -156,15 +157,24 @@ TEST_F(MainWindow, StalledReceiveGivesExactlyOneTimeoutBoxAndEnablesTheWindow) {
     EXPECT_FALSE(Window->State().ActiveBank().Receiving);
 }
 
-TEST_F(MainWindow, ReceiveThatKeepsReportingProgressNeverTimesOut) {
+// The answer's time-out runs from its request: other status messages neither put it off nor
+// enable the window early.
+TEST_F(MainWindow, AnUnansweredRequestTimesOutOneSecondAfterItLeftWhateverTheStatusShows) {
     Open();
+    ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(3)));
+    QElapsedTimer clock;
+    clock.start();
     Window->StartUserBankReceive(1);
-    for (int step = 0; step < 6; ++step) {
-        QTest::qWait(400);
-        Window->ShowStatus(QStringLiteral("Receiving"), QString::number(step));
+    while (Prompts.Errors.isEmpty() && clock.elapsed() < 3000) {
+        EXPECT_FALSE(Window->isEnabled());
+        Window->ShowStatus(QStringLiteral("Receiving"), QString::number(clock.elapsed()));
+        QTest::qWait(200);
     }
-    EXPECT_TRUE(Prompts.Errors.isEmpty());
-    EXPECT_FALSE(Window->isEnabled());
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 1600);
+    EXPECT_EQ(Prompts.Errors,
+              QStringList({QStringLiteral("Receive-error: Midi data-receive-timeout !")}));
+    EXPECT_TRUE(Window->isEnabled());
 }
 
 TEST_F(MainWindow, OctaveSwitchShiftsPlayedAndShownNotesBothWays) {

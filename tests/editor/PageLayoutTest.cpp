@@ -181,7 +181,7 @@ TEST(PageLayout, HasEveryControlOfTheWindow) {
         ++kinds[control.kind];
     }
     EXPECT_EQ(kinds[ControlKind::Knob], 91);
-    EXPECT_EQ(kinds[ControlKind::ToggleButton] + kinds[ControlKind::PushButton], 93);
+    EXPECT_EQ(kinds[ControlKind::ToggleButton] + kinds[ControlKind::PushButton], 94);
     EXPECT_EQ(kinds[ControlKind::ToggleButton], 55);
     EXPECT_EQ(kinds[ControlKind::Led], 55);
     EXPECT_EQ(kinds[ControlKind::ValueLabel] + kinds[ControlKind::NameLabel], 98);

@@ -26,6 +26,7 @@ constexpr std::uint8_t SysExKind = static_cast<std::uint8_t>(TMidiInFType::ftSys
 class Port : public ::testing::Test {
 protected:
     std::shared_ptr<FakeMidiBackend::Shared> Device = std::make_shared<FakeMidiBackend::Shared>();
+    FakeMidiBackend* Backend = nullptr; // of the port made last
     CapturingPrompts Prompts;
     std::unique_ptr<TVurxMidiPort> MidiPort = MakePort({"Keys In 20:0"}, {"Synth Out 20:1"});
     ReceivedMessages Received;
@@ -35,6 +36,7 @@ protected:
         std::vector<std::unique_ptr<MidiBackend>> backends;
         backends.push_back(
             std::make_unique<FakeMidiBackend>(std::move(inputs), std::move(outputs), Device));
+        Backend = static_cast<FakeMidiBackend*>(backends.back().get());
         return std::make_unique<TVurxMidiPort>(std::move(backends), &Prompts);
     }
 
@@ -47,6 +49,10 @@ protected:
     }
 
     void Play(const std::vector<Bytes>& messages) { FakeMidiBackend::Play(*Device, messages); }
+    std::size_t SentCount() {
+        std::lock_guard lock(Device->Mutex);
+        return Device->Sent.size();
+    }
 };
 
 TEST_F(Port, OpensNothingWithoutAKnownName) {
@@ -251,6 +257,66 @@ TEST_F(Port, LightsTheActivityIconForTheTrayInterval) {
     MidiPort->SetMidiTrayIcon(false);
     MidiPort->SendShortMsg(9, 1, 60, 100);
     EXPECT_EQ(MidiPort->CurrentIcon(), TVurxMidiPort::IconIdle);
+}
+
+TEST_F(Port, ShowsEveryMessageOnTheWireFilteredOnesIncluded) {
+    OpenBoth();
+    MidiPort->MidiInFilter = {TMidiInFType::ftMidiClock};
+    std::vector<std::pair<MidiDirection, Bytes>> wire;
+    MidiPort->OnWireMessage = [&](MidiDirection direction, std::span<const std::uint8_t> bytes) {
+        wire.emplace_back(direction, Bytes(bytes.begin(), bytes.end()));
+    };
+    MidiPort->SendShortMsg(0xC, 2, 5, 0);
+    MidiPort->SendLongMsg(SysExOf(9, 1));
+    Play({{0xF8}, {0x90, 0x3C, 0x64}});
+    ASSERT_TRUE(WaitFor([&] { return wire.size() == 4; }));
+    const std::vector<std::pair<MidiDirection, Bytes>> expected = {
+        {MidiDirection::Out, {0xC1, 0x05}},
+        {MidiDirection::Out, SysExOf(9, 1)},
+        {MidiDirection::In, {0xF8}},
+        {MidiDirection::In, {0x90, 0x3C, 0x64}},
+    };
+    EXPECT_EQ(wire, expected);
+    EXPECT_EQ(Received.Records.size(), 1u) << "the clock was still filtered";
+}
+
+// A device that leaves the MIDI system is closed, nothing is sent into it, and it is opened again,
+// by its stable name, when it comes back.
+TEST_F(Port, ClosesAVanishedDeviceAndOpensItAgainWhenItComesBack) {
+    OpenBoth();
+    std::vector<std::pair<bool, bool>> changes; // (input, present)
+    MidiPort->OnDeviceChange = [&](TVurxMidiPort&, bool input, bool present) {
+        changes.emplace_back(input, present);
+    };
+    Backend->Inputs.clear();
+    Backend->Outputs.clear();
+    MidiPort->LookForDevices();
+    EXPECT_FALSE(MidiPort->InputOpen());
+    EXPECT_FALSE(MidiPort->OutputOpen());
+    EXPECT_TRUE(MidiPort->InputGone() && MidiPort->OutputGone());
+    EXPECT_EQ(changes, (std::vector<std::pair<bool, bool>>{{true, false}, {false, false}}));
+    EXPECT_EQ(MidiPort->CurrentIcon(), TVurxMidiPort::IconDeviceGone);
+    MidiPort->SendShortMsg(9, 1, 60, 100);
+    MidiPort->SendLongMsg(SysExOf(9, 1));
+    EXPECT_EQ(SentCount(), 0u);
+    MidiPort->LookForDevices();
+    EXPECT_EQ(changes.size(), 2u) << "still gone, nothing new to say";
+
+    Backend->Inputs = {"Keys In 24:0"};
+    Backend->Outputs = {"Synth Out 24:1"};
+    MidiPort->LookForDevices();
+    EXPECT_TRUE(MidiPort->InputOpen() && MidiPort->OutputOpen());
+    EXPECT_EQ(changes, (std::vector<std::pair<bool, bool>>{
+                           {true, false}, {false, false}, {true, true}, {false, true}}));
+    EXPECT_EQ(MidiPort->CurrentIcon(), TVurxMidiPort::IconIdle);
+    EXPECT_EQ(MidiPort->MidiOutDevice(), "Synth Out 20:1") << "the stored name stays";
+    MidiPort->SendShortMsg(9, 1, 60, 100);
+    EXPECT_EQ(SentCount(), 1u);
+
+    // The port looks by itself, well within a second.
+    Backend->Outputs.clear();
+    EXPECT_TRUE(WaitFor([&] { return !MidiPort->OutputOpen(); }, std::chrono::milliseconds(900)));
+    EXPECT_TRUE(MidiPort->InputOpen());
 }
 
 } // namespace

@@ -219,6 +219,18 @@ TEST_F(CommandLineTool, WrongUsageExitsTwoWithTheUsageText) {
     }
 }
 
+TEST_F(CommandLineTool, OptionsMayComeBeforeTheFileAndHelpDescribesACommand) {
+    const std::string bankFile = MakeBank("bank.SPB");
+    const ProgramRun before = RunCli({"dump", "--slot", "2", bankFile});
+    EXPECT_EQ(before.exitCode, 0) << before.err;
+    EXPECT_EQ(before.out, RunCli({"dump", bankFile, "--slot", "2"}).out);
+
+    const ProgramRun help = RunCli({"convert", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--user-bank"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
 TEST_F(CommandLineTool, SysExPrintsTheFramesTheEditorSends) {
     struct Case {
         std::vector<std::string> words;
@@ -244,6 +256,33 @@ TEST_F(CommandLineTool, SysExPrintsTheFramesTheEditorSends) {
         const ProgramRun run = RunCli(words);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, c.frames);
+    }
+}
+
+TEST_F(CommandLineTool, DecodePrintsOneLinePerMessageAndFailsOnAMalformedOne) {
+    struct Case {
+        std::vector<std::string> words;
+        int exitCode;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"F0 43 10 63 60 01 1E 6A F7"}, 0, "param  layer 1  LFO Speed = 106\n"},
+        {{"F0", "43", "10", "63", "60", "01", "1E", "6A", "F7"},
+         0,
+         "param  layer 1  LFO Speed = 106\n"},
+        {{"903C64", "F8", "0xF0,0x43,0x20,0x63,0x50,0x00,0x00,0xF7"},
+         0,
+         "note on ch 1  C3 100\nclock\nrequest system settings\n"},
+        {{"F0 43 10 63 60 F7"}, 1, "param  short frame: F0 43 10 63 60 F7\n"},
+        {{"F0 4G"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "decode");
+        const ProgramRun run = RunCli(words);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.out, c.out);
     }
 }
 

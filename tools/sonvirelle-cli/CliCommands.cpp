@@ -1,13 +1,21 @@
 #include "CliCommands.h"
 
+#include "MessageDecoder.h"
+
 #include "BankFileFormat.h"
+#include "CliMonitor.h"
+#include "CliTransfers.h"
 #include "TPerfBank.h"
 #include "TerminalPrompts.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
 #include <iomanip>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -225,34 +233,16 @@ int RunSysEx(const CliOptions& options, std::ostream& out) {
     return ExitDone;
 }
 
-std::string JsonString(const std::string& text) {
-    std::ostringstream quoted;
-    quoted << '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted << '\\' << c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            quoted << "\\u" << std::hex << std::setw(4) << std::setfill('0') << int{byte}
-                   << std::dec;
-        } else {
-            quoted << c;
-        }
-    }
-    quoted << '"';
-    return quoted.str();
-}
-
 // One parameter's value, or the list of its values per layer, knob or slot.
-std::string JsonValue(TPerfBank& bank, const ParameterDescriptor& row, int perf) {
+nlohmann::ordered_json JsonValue(TPerfBank& bank, const ParameterDescriptor& row, int perf) {
     if (row.scope == Scope::Common) {
-        return std::to_string(bank.GetParam(row.param, perf));
+        return bank.GetParam(row.param, perf);
     }
-    std::string list = "[";
+    auto list = nlohmann::ordered_json::array();
     for (int index = 1; index <= row.indexCount; ++index) {
-        list += (index == 1 ? "" : ", ") + std::to_string(bank.GetParam(row.param, perf, index));
+        list.push_back(bank.GetParam(row.param, perf, index));
     }
-    return list + "]";
+    return list;
 }
 
 int RunDump(const CliOptions& options, std::ostream& out) {
@@ -263,25 +253,58 @@ int RunDump(const CliOptions& options, std::ostream& out) {
     if (!session.Load(fileName, kind)) {
         return ExitFailed;
     }
-    out << "{\n  \"slot\": " << perf + 1
-        << ",\n  \"PerfName\": " << JsonString(session.Bank.GetPerfName(perf))
-        << ",\n  \"parameters\": {";
-    bool first = true;
+    // Ordered, so the parameters come in catalogue order.
+    nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
     for (const ParameterDescriptor& row : ParameterCatalogue()) {
-        out << (first ? "\n" : ",\n") << "    " << JsonString(std::string(row.name)) << ": "
-            << JsonValue(session.Bank, row, perf);
-        first = false;
+        parameters[std::string(row.name)] = JsonValue(session.Bank, row, perf);
     }
-    out << "\n  }\n}\n";
+    const nlohmann::ordered_json dump = {
+        {"slot", perf + 1},
+        // Loaded records hold 7-bit bytes only, so the name is valid UTF-8 as it stands.
+        {"PerfName", session.Bank.GetPerfName(perf)},
+        {"parameters", std::move(parameters)}};
+    out << dump.dump(2) << '\n';
     return ExitDone;
+}
+
+// Each word is one message; when a word alone is no message (a frame written with blanks, as
+// "F0 43 10 ..."), all the words together are one.
+int RunDecode(const CliOptions& options, std::ostream& out) {
+    std::vector<std::vector<std::uint8_t>> messages;
+    for (const std::string& word : options.arguments) {
+        auto bytes = ParseHexText(word);
+        if (!bytes) {
+            std::cerr << "sonvirelle-cli: \"" << word << "\" is not hex\n";
+            return ExitFailed;
+        }
+        messages.push_back(std::move(*bytes));
+    }
+    const bool oneMessage = std::ranges::any_of(messages, [](const auto& bytes) {
+        return bytes.size() == 1 && bytes[0] < 0xF8; // only a real-time byte stands alone
+    });
+    if (oneMessage) {
+        std::vector<std::uint8_t> joined;
+        for (const auto& bytes : messages) {
+            joined.insert(joined.end(), bytes.begin(), bytes.end());
+        }
+        messages = {joined};
+    }
+    bool malformed = false;
+    for (const auto& bytes : messages) {
+        const DecodedMessage decoded = DecodeMessage(bytes);
+        malformed = malformed || decoded.Malformed;
+        out << decoded.Line << '\n';
+    }
+    return malformed ? ExitFailed : ExitDone;
 }
 
 } // namespace
 
 int RunCommand(const CliOptions& options, std::ostream& out) {
     static const std::map<std::string, std::function<int(const CliOptions&, std::ostream&)>>
-        commands = {
-            {"info", RunInfo}, {"convert", RunConvert}, {"sysex", RunSysEx}, {"dump", RunDump}};
+        commands = {{"info", RunInfo}, {"convert", RunConvert}, {"sysex", RunSysEx},
+                    {"dump", RunDump}, {"ports", RunPorts},     {"receive", RunReceive},
+                    {"send", RunSend}, {"decode", RunDecode},   {"monitor", RunMonitor}};
     return commands.at(options.command)(options, out);
 }
 

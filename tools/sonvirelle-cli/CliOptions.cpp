@@ -1,81 +1,196 @@
 #include "CliOptions.h"
 
-#include <charconv>
-#include <map>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <string_view>
 
 namespace sonvirelle::cli {
 
-const char* const UsageText =
-    "usage: sonvirelle-cli info FILE\n"
-    "       sonvirelle-cli convert IN OUT [--slot N] [--user-bank 1|2] [--force]\n"
-    "       sonvirelle-cli sysex NAME VALUE [--layer L | --all-layers] [--index I] [--scene S]\n"
-    "                                       [--slot N]\n"
-    "       sonvirelle-cli dump FILE [--slot N]\n"
-    "FILE, IN and OUT are bank files (.SPB), performance files (.SPF), SysEx files (.SYX) or,\n"
-    "as OUT of a bank, Standard MIDI Files (.MID) for user bank 1 or 2. Slots are 1..128;\n"
-    "--index is the knob (1..8) or Assign 2 slot (1..4) of an indexed parameter.\n";
-
 namespace {
 
-struct NumberOption {
-    std::optional<int> CliOptions::*field;
-    int minimum;
-    int maximum;
+// The groups of options a command takes; each group is added by one function below.
+enum OptionGroup : unsigned {
+    SlotOption = 1U << 0,
+    UserBankOption = 1U << 1,
+    ForceOption = 1U << 2,
+    ParameterAddressOptions = 1U << 3,
+    ApiOption = 1U << 4,
+    PortOptions = 1U << 5,
+    RangeOptions = 1U << 6,
+    SendCheckOptions = 1U << 7,
+    RawOption = 1U << 8,
+    DetectOption = 1U << 9,
 };
 
-const std::map<std::string, NumberOption> NumberOptions = {
-    {"--slot", {&CliOptions::slot, 1, 128}}, {"--user-bank", {&CliOptions::userBank, 1, 2}},
-    {"--layer", {&CliOptions::layer, 1, 4}}, {"--index", {&CliOptions::index, 1, 8}},
-    {"--scene", {&CliOptions::scene, 1, 2}},
+constexpr unsigned TransferGroups = UserBankOption | ApiOption | PortOptions | RangeOptions;
+
+struct CommandSyntax {
+    std::string_view name;
+    std::vector<std::string_view> arguments;
+    unsigned options;
+    std::string_view synopsis;
+    std::string_view description;
+    bool manyWords = false; // the one argument takes every word that follows
 };
 
-const std::map<std::string, std::size_t> ArgumentCounts = {
-    {"info", 1}, {"convert", 2}, {"sysex", 2}, {"dump", 1}};
+const std::vector<CommandSyntax>& Commands() {
+    static const std::vector<CommandSyntax> commands = {
+        {"info", {"FILE"}, 0, "FILE", "List the performances of a bank, performance or SysEx file"},
+        {"convert",
+         {"IN", "OUT"},
+         SlotOption | UserBankOption | ForceOption,
+         "IN OUT [--slot N] [--user-bank 1|2] [--force]",
+         "Convert between bank, performance, SysEx and (as OUT of a bank) MIDI files"},
+        {"sysex",
+         {"NAME", "VALUE"},
+         SlotOption | ParameterAddressOptions,
+         "NAME VALUE [--layer L | --all-layers] [--index I] [--scene S] [--slot N]",
+         "Print the frames the editor sends when parameter NAME is set to VALUE"},
+        {"dump",
+         {"FILE"},
+         SlotOption,
+         "FILE [--slot N]",
+         "Print every parameter of a performance as JSON"},
+        {"ports",
+         {},
+         ApiOption | DetectOption,
+         "[--api alsa|jack] [--detect]",
+         "List the MIDI inputs and outputs, or with --detect the pair the instrument answers on"},
+        {"monitor",
+         {},
+         ApiOption | PortOptions | RawOption,
+         "[--api alsa|jack] [--in PORT] [--raw]",
+         "Print what arrives on a MIDI input, decoded, until interrupted"},
+        {"decode",
+         {"HEX"},
+         0,
+         "HEX...",
+         "Decode messages given as hex, one message per word or all words as one",
+         true},
+        {"receive",
+         {"FILE"},
+         TransferGroups | ForceOption,
+         "FILE --user-bank 1|2 [--from A --to B] [--force] MIDI",
+         "Receive slots of a user bank of the instrument into a bank file"},
+        {"send",
+         {"FILE"},
+         TransferGroups | SendCheckOptions,
+         "FILE --user-bank 1|2 [--from A --to B] [--no-backup] [--no-verify] MIDI",
+         "Send slots of a bank file to a user bank of the instrument"},
+    };
+    return commands;
+}
 
-int ParseNumber(const std::string& option, const std::string& text, int minimum, int maximum) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < minimum ||
-        value > maximum) {
-        throw UsageError{option + " needs a number from " + std::to_string(minimum) + " to " +
-                         std::to_string(maximum) + ", not \"" + text + "\""};
+void AddOptions(CLI::App& command, unsigned groups, CliOptions& options) {
+    if (groups & SlotOption) {
+        command.add_option("--slot", options.slot, "Performance slot")->check(CLI::Range(1, 128));
     }
-    return value;
+    if (groups & UserBankOption) {
+        command.add_option("--user-bank", options.userBank, "User bank of the instrument")
+            ->check(CLI::Range(1, 2));
+    }
+    if (groups & ForceOption) {
+        command.add_flag("--force", options.force, "Overwrite an existing file");
+    }
+    if (groups & ParameterAddressOptions) {
+        command.add_option("--layer", options.layer, "Layer")->check(CLI::Range(1, 4));
+        command.add_flag("--all-layers", options.allLayers, "All four layers at once");
+        command.add_option("--index", options.index, "Knob (1..8) or Assign 2 slot (1..4)")
+            ->check(CLI::Range(1, 8));
+        command.add_option("--scene", options.scene, "Scene")->check(CLI::Range(1, 2));
+    }
+    if (groups & ApiOption) {
+        command.add_option("--api", options.api, "MIDI system")
+            ->check(CLI::IsMember({"alsa", "jack"}));
+    }
+    if (groups & PortOptions) {
+        command.add_option("--in", options.inPort, "MIDI input from the instrument");
+        command.add_option("--out", options.outPort, "MIDI output to the instrument");
+        command.add_flag("--emulator", options.emulator, "The built-in emulated instrument");
+        command.add_option("--retries", options.retries, "Requests asked again per answer")
+            ->check(CLI::Range(0, 10));
+    }
+    if (groups & RangeOptions) {
+        command.add_option("--from", options.from, "First slot")->check(CLI::Range(1, 128));
+        command.add_option("--to", options.to, "Last slot")->check(CLI::Range(1, 128));
+    }
+    if (groups & DetectOption) {
+        command.add_flag("--detect", options.detect,
+                         "Ask every port and name the pair that answers as the instrument");
+    }
+    if (groups & RawOption) {
+        command.add_flag("--raw", options.raw, "Show the bytes after each decoded line");
+    }
+    if (groups & SendCheckOptions) {
+        command.add_flag("--no-backup", options.noBackup,
+                         "Do not keep the slots about to be overwritten");
+        command.add_flag("--no-verify", options.noVerify, "Do not read the sent slots back");
+    }
 }
 
 } // namespace
 
+std::string UsageText() {
+    std::string text;
+    for (const CommandSyntax& command : Commands()) {
+        text += text.empty() ? "usage: " : "       ";
+        text += "sonvirelle-cli ";
+        text += command.name;
+        text += ' ';
+        text += command.synopsis;
+        text += '\n';
+    }
+    text += "FILE, IN and OUT are bank files (.SPB), performance files (.SPF), SysEx files (.SYX) "
+            "or,\nas OUT of a bank, Standard MIDI Files (.MID) for user bank 1 or 2. Slots are "
+            "1..128.\nMIDI is --api alsa|jack with --in PORT --out PORT as \"ports\" lists them, "
+            "or --emulator.\nsonvirelle-cli COMMAND --help describes a command's options.\n";
+    return text;
+}
+
 CliOptions ParseCommandLine(const std::vector<std::string>& words) {
-    if (words.empty()) {
-        throw UsageError{"no command given"};
-    }
     CliOptions options;
-    options.command = words[0];
-    const auto expected = ArgumentCounts.find(options.command);
-    if (expected == ArgumentCounts.end()) {
-        throw UsageError{"unknown command \"" + options.command + "\""};
+    CLI::App app{"The editor's files, frames and transfers, for scripts", "sonvirelle-cli"};
+    app.require_subcommand(1);
+    // One string per positional argument, so each has its own name in the help; sized once,
+    // since the parser keeps references to them.
+    std::size_t mostArguments = 0;
+    for (const CommandSyntax& syntax : Commands()) {
+        mostArguments = std::max(mostArguments, syntax.arguments.size());
     }
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (const auto number = NumberOptions.find(word); number != NumberOptions.end()) {
-            if (i + 1 == words.size()) {
-                throw UsageError{word + " needs a value"};
-            }
-            const NumberOption& rule = number->second;
-            options.*rule.field = ParseNumber(word, words[++i], rule.minimum, rule.maximum);
-        } else if (word == "--all-layers") {
-            options.allLayers = true;
-        } else if (word == "--force") {
-            options.force = true;
-        } else if (word.starts_with("--")) {
-            throw UsageError{"unknown option " + word};
-        } else {
-            options.arguments.push_back(word);
+    std::vector<std::string> arguments(mostArguments);
+    for (const CommandSyntax& syntax : Commands()) {
+        CLI::App* command =
+            app.add_subcommand(std::string(syntax.name), std::string(syntax.description));
+        const auto count = static_cast<std::ptrdiff_t>(syntax.arguments.size());
+        if (syntax.manyWords) {
+            command->callback([&options, name = syntax.name] { options.command = name; });
+            command->add_option(std::string(syntax.arguments[0]), options.arguments)->required();
+            AddOptions(*command, syntax.options, options);
+            continue;
         }
+        command->callback([&options, &arguments, name = syntax.name, count] {
+            options.command = name;
+            options.arguments.assign(arguments.begin(), arguments.begin() + count);
+        });
+        for (std::size_t i = 0; i < syntax.arguments.size(); ++i) {
+            command->add_option(std::string(syntax.arguments[i]), arguments[i])->required();
+        }
+        AddOptions(*command, syntax.options, options);
     }
-    if (options.arguments.size() != expected->second) {
-        throw UsageError{options.command + " takes " + std::to_string(expected->second) +
-                         " argument(s)"};
+    if (!words.empty() && !words[0].starts_with('-') &&
+        std::ranges::none_of(Commands(),
+                             [&](const CommandSyntax& c) { return c.name == words[0]; })) {
+        throw UsageError{"unknown command \"" + words[0] + "\""};
+    }
+    // CLI11 takes the words last first.
+    std::vector<std::string> reversed(words.rbegin(), words.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        throw HelpRequest{app.help()};
+    } catch (const CLI::ParseError& error) {
+        throw UsageError{error.what()};
     }
     return options;
 }

@@ -17,6 +17,19 @@ struct CliOptions {
     std::optional<int> scene;
     bool allLayers = false;
     bool force = false;
+    // Over MIDI: the MIDI system, the instrument's ports as "ports" lists them or the built-in
+    // emulator, the slots, and how a transfer protects the user bank.
+    std::string api = "alsa";
+    std::string inPort;
+    std::string outPort;
+    bool emulator = false;
+    std::optional<int> from;
+    std::optional<int> to;
+    int retries = 2;
+    bool noBackup = false;
+    bool noVerify = false;
+    bool raw = false;    // monitor: the bytes after each line
+    bool detect = false; // ports: only the pair that answers as the instrument
 };
 
 // Thrown for wrong usage; the message says what was wrong.
@@ -24,8 +37,14 @@ struct UsageError {
     std::string message;
 };
 
+// Thrown for --help; the text is the help of the program or of the command asked about.
+struct HelpRequest {
+    std::string text;
+};
+
 CliOptions ParseCommandLine(const std::vector<std::string>& words);
 
-extern const char* const UsageText;
+// One line per command, printed after a usage error.
+std::string UsageText();
 
 } // namespace sonvirelle::cli

@@ -1,5 +1,6 @@
-// sonvirelle-cli: the bank and performance files and the parameter frames of the editor, for
-// scripts. Built on the core alone; it needs neither a display nor a MIDI device.
+// sonvirelle-cli: the bank and performance files, the parameter frames and the bank transfers
+// of the editor, for scripts. Built on the core and the MIDI devices without Qt; it needs no
+// display, and a MIDI device only for the commands that talk to the instrument.
 
 #include "CliCommands.h"
 
@@ -11,8 +12,11 @@ int main(int argc, char** argv) {
         const CliOptions options =
             ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         return RunCommand(options, std::cout);
+    } catch (const HelpRequest& help) {
+        std::cout << help.text;
+        return ExitDone;
     } catch (const UsageError& error) {
-        std::cerr << "sonvirelle-cli: " << error.message << "\n" << UsageText;
+        std::cerr << "sonvirelle-cli: " << error.message << "\n" << UsageText();
         return ExitUsage;
     }
 }

@@ -7,8 +7,9 @@
 
 namespace sonvirelle {
 
-// The editor's vocabulary towards the musician: the names shown for parameter values. The index
-// of an entry is the value it names (or a knob's label index), so the order is the meaning.
+// The vocabulary towards the musician: the names shown for parameter values, by the editor's
+// controls and by the message decoder. The index of an entry is the value it names (or a knob's
+// label index), so the order is the meaning.
 using ValueTable = std::vector<std::string>;
 
 // Popup tables, chosen from with the popup list and shown on the LCDs.

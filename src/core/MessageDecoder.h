@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sonvirelle {
+
+// What passes between the editor and the instrument, as one line a musician can read: the
+// instrument's SysEx with the parameter names and the display values the editor shows, ordinary
+// channel and system messages, and anything else as hex. Nothing here trusts the bytes: a frame
+// that is short, has a wrong count or check byte, or names an address the instrument does not
+// have decodes to a line that says so.
+
+// The classes a monitor filters by. Telling them apart reads four bytes at most.
+enum class MessageKind {
+    ParameterChange, // performance or system parameter change
+    Dump,            // bulk dump of a performance block, the name or the system block
+    Request,         // dump request
+    Channel,         // note, controller, program, pressure, pitch bend
+    Other,           // system and real-time messages, foreign SysEx, stray bytes
+};
+
+MessageKind ClassifyMessage(std::span<const std::uint8_t> message);
+
+struct DecodedMessage {
+    MessageKind Kind = MessageKind::Other;
+    bool Malformed = false;
+    std::string Line;
+};
+
+// One complete message, as a MIDI system hands it over (a SysEx from F0 to F7).
+DecodedMessage DecodeMessage(std::span<const std::uint8_t> message);
+
+// "F0 43 10 63 ..." (upper case, one blank between bytes).
+std::string HexText(std::span<const std::uint8_t> bytes);
+
+// The bytes of hex text; pairs of digits may be separated by blanks, commas or nothing, and may
+// carry a "0x" prefix. Nothing when anything else is in the text or a digit is left over.
+std::optional<std::vector<std::uint8_t>> ParseHexText(std::string_view text);
+
+} // namespace sonvirelle

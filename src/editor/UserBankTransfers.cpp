@@ -1,0 +1,122 @@
+#include "UserBankTransfers.h"
+
+#include "BankBackups.h"
+#include "TMainWindow.h"
+#include "TVurxMidiPort.h"
+#include "VoiceCatalogue.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+namespace sonvirelle {
+
+namespace {
+
+QString SlotList(const std::vector<int>& slotNumbers) {
+    return QString::fromStdString(DescribeSlots(slotNumbers));
+}
+
+} // namespace
+
+UserBankTransfers::UserBankTransfers(TMainWindow& window)
+    : Window(window), Engine(window.Port(), Clock) {
+    Engine.OnStatus = [this](const std::string& line1, const std::string& line2) {
+        Window.ShowStatus(QString::fromStdString(line1), QString::fromStdString(line2));
+    };
+    Engine.SendProblem = [this](int slot) { return SendProblem(slot); };
+    Engine.OnBackup = [](TPerfBank& backup, const std::vector<int>&, int userBank) {
+        return BankBackups(BackupFolder().toStdString()).Save(backup, userBank);
+    };
+    Engine.OnFinished = [this](const TransferResult& result) {
+        if (result.Sending) {
+            SendEnded(result);
+        } else {
+            Window.UserBankReceiveEnded(result);
+        }
+    };
+}
+
+TransferOptions UserBankTransfers::Options(int userBank, std::vector<int> slotNumbers) const {
+    const Preferences& preferences = Window.Prefs();
+    TransferOptions options;
+    options.UserBank = userBank;
+    options.Slots = std::move(slotNumbers);
+    options.PauseMs = TransferPause(preferences);
+    options.Retries = preferences.TransferRetries;
+    options.Backup = preferences.BackupBeforeSend;
+    options.Verify = preferences.VerifyAfterSend;
+    return options;
+}
+
+void UserBankTransfers::Receive(int userBank, std::vector<int> slotNumbers) {
+    Window.setEnabled(false);
+    Engine.Receive(Window.State().ActiveBank(), Options(userBank, std::move(slotNumbers)));
+}
+
+void UserBankTransfers::Send(int userBank, std::vector<int> slotNumbers) {
+    UserBank = userBank;
+    Window.setEnabled(false);
+    Engine.Send(Window.State().ActiveBank(), Options(userBank, std::move(slotNumbers)));
+}
+
+// Without a device, or with one that has gone, the frames would vanish without an error and the
+// user would take the bank for sent.
+std::string UserBankTransfers::SendProblem(int slot) const {
+    TVurxMidiPort& port = Window.Port();
+    if (!port.OutputOpen()) {
+        return "No MIDI output device is open: the bank was not sent.";
+    }
+    if (!port.OutputDeviceListed()) {
+        return QStringLiteral("The MIDI device \"%1\" is no longer available: sending stopped "
+                              "before performance %2.")
+            .arg(port.MidiOutDevice(), QString::fromStdString(ThreeDigits(slot + 1)))
+            .toStdString();
+    }
+    return {};
+}
+
+QString UserBankTransfers::BackupFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/backups");
+}
+
+void UserBankTransfers::SendEnded(const TransferResult& result) {
+    QCoreApplication::processEvents();
+    Window.setEnabled(true);
+    const QString userBank = QStringLiteral("User-%1").arg(UserBank);
+    switch (result.Outcome) {
+    case TransferOutcome::Done:
+        if (Window.Prefs().VerifyAfterSend && !result.SlotsDone.empty()) {
+            Window.ShowStatus(QStringLiteral("Sent and verified"), userBank);
+        }
+        return;
+    case TransferOutcome::LinkLost:
+        Window.UserPrompts().ShowMidiError(QString::fromStdString(result.Problem));
+        return;
+    case TransferOutcome::BackupFailed:
+        Window.UserPrompts().ShowError(
+            QStringLiteral("The backup of %1 could not be saved in %2: nothing was sent.")
+                .arg(userBank, BackupFolder()),
+            QStringLiteral("Send-error"));
+        return;
+    case TransferOutcome::Differs:
+        Window.UserPrompts().ShowError(
+            QStringLiteral("These performances of %1 differ from the bank after sending them "
+                           "twice: %2")
+                .arg(userBank, SlotList(result.SlotsDiffering)),
+            QStringLiteral("Send-error"));
+        return;
+    case TransferOutcome::TimedOut:
+    case TransferOutcome::WrongBlockSize:
+        Window.UserPrompts().ShowError(
+            QStringLiteral("%1 did not answer while its performances were read %2: %3")
+                .arg(userBank,
+                     result.SlotsDone.empty() ? QStringLiteral("for the backup; nothing was sent")
+                                              : QStringLiteral("back; they were sent"),
+                     SlotList(result.SlotsDone.empty() ? result.SlotsNotDone : result.SlotsDone)),
+            QStringLiteral("Send-error"));
+        return;
+    }
+}
+
+} // namespace sonvirelle

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "BankTransfer.h"
+#include "QtTransferClock.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace sonvirelle {
+
+class TMainWindow;
+
+// The window's side of the bank transfers with the instrument's user banks: starts them with
+// the user's transfer preferences, keeps the window disabled meanwhile, puts the progress on the
+// display, keeps backups and reports how a send ended. How a receive ended goes to the window
+// (TMainWindow::UserBankReceiveEnded), where the received bank is shown.
+class UserBankTransfers {
+public:
+    explicit UserBankTransfers(TMainWindow& window);
+
+    // Slots 0..127 of the active bank from or to user bank 1 or 2.
+    void Receive(int userBank, std::vector<int> slotNumbers);
+    void Send(int userBank, std::vector<int> slotNumbers);
+
+    // The incoming SysEx when the transfer awaits it; false hands it on.
+    bool HandleSysEx(int length) { return Engine.HandleSysEx(length); }
+    // Nothing is sent after this, and nothing is reported.
+    void Stop() { Engine.Stop(); }
+    bool Running() const { return Engine.Running(); }
+
+    // Where the backups are kept: backups/ in the application's data folder.
+    static QString BackupFolder();
+
+private:
+    TransferOptions Options(int userBank, std::vector<int> slotNumbers) const;
+    std::string SendProblem(int slot) const;
+    void SendEnded(const TransferResult& result);
+
+    TMainWindow& Window;
+    QtTransferClock Clock;
+    BankTransfer Engine;
+    int UserBank = 1;
+};
+
+} // namespace sonvirelle

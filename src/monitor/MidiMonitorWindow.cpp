@@ -1,0 +1,325 @@
+#include "MidiMonitorWindow.h"
+
+#include "SkinPalette.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace sonvirelle {
+
+namespace {
+
+constexpr int RowHeight = 16;
+constexpr QSize WindowSize(780, 440);
+constexpr QRgb SelectedRow = qRgb(132, 170, 104);
+constexpr QRgb ToggleOff = qRgb(58, 74, 86);
+constexpr QRgb LampGreen = qRgb(120, 230, 90);
+
+QString Colour(QRgb rgb) {
+    return QColor(rgb).name();
+}
+
+// Keys like the faceplate's: raised blue with white captions, darker when pressed; a toggle that
+// is on carries a lit green lamp along its lower edge, and pause lights in the EXIT key's yellow.
+QString StyleSheet() {
+    using namespace Palette;
+    return QStringLiteral(
+               "QLabel { color: %1; }"
+               "QToolButton { color: %2; border: 1px solid %3; border-radius: 3px;"
+               "  padding: 3px 9px 2px 9px; background: %4; font-weight: bold; }"
+               "QToolButton:!checkable { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+               "  stop:0 %5, stop:1 %6); }"
+               "QToolButton:pressed { background: %7; padding-top: 4px; padding-bottom: 1px; }"
+               "QToolButton:checked { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+               "  stop:0 %5, stop:1 %6); border-bottom: 3px solid %8; padding-bottom: 0px; }"
+               "QToolButton#Pause:checked { color: %9; }"
+               "QTableView { background: %10; color: %11; border: 2px solid %3;"
+               "  selection-background-color: %12; selection-color: %11; gridline-color: %10; }"
+               "QHeaderView::section { background: %13; color: %1; border: none;"
+               "  border-bottom: 1px solid %14; padding: 2px 4px; }")
+        .arg(Colour(Caption), Colour(KeyCaption), Colour(PanelDeep), Colour(ToggleOff),
+             Colour(KeyBlueTop), Colour(KeyBlueBottom), Colour(KeyPressedBottom), Colour(LampGreen),
+             Colour(KeyCaptionExit))
+        .arg(Colour(LcdGreenBacklight), Colour(LcdGreenDot), Colour(SelectedRow), Colour(Panel),
+             Colour(Rule));
+}
+
+struct KindToggle {
+    MessageKind Kind;
+    const char* Caption;
+    const char* Tip;
+};
+constexpr std::array<KindToggle, 5> KindToggles{{
+    {MessageKind::ParameterChange, "Params", "Parameter changes"},
+    {MessageKind::Dump, "Dumps", "Bulk dumps"},
+    {MessageKind::Request, "Requests", "Dump requests"},
+    {MessageKind::Channel, "Channel", "Notes, controllers and the other channel messages"},
+    {MessageKind::Other, "Other", "Clock, system messages and other SysEx"},
+}};
+
+bool IsSysExFile(const QString& path) {
+    return path.endsWith(QStringLiteral(".syx"), Qt::CaseInsensitive);
+}
+
+bool IsWholeSysEx(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 2 && bytes.front() == 0xF0 && bytes.back() == 0xF7;
+}
+
+} // namespace
+
+MidiMonitorWindow::MidiMonitorWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), Rows(Messages, this) {
+    setWindowTitle(QStringLiteral("MIDI monitor"));
+    setObjectName(QStringLiteral("MidiMonitor"));
+    resize(WindowSize);
+    QPalette panel = palette();
+    panel.setColor(QPalette::Window, QColor(Palette::Panel));
+    setPalette(panel);
+    setAutoFillBackground(true);
+    setStyleSheet(StyleSheet());
+    ChooseSaveFile = [this](const QString& filters, QString& chosenFilter) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save the monitor's messages"),
+                                            QString(), filters, &chosenFilter);
+    };
+    ShowError = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("MIDI monitor"), text);
+    };
+    BuildControls();
+    Clock.start();
+    RefreshTimer.setSingleShot(true);
+    RefreshTimer.setInterval(RefreshIntervalMs);
+    connect(&RefreshTimer, &QTimer::timeout, this, &MidiMonitorWindow::RefreshList);
+    ShowCount();
+}
+
+QToolButton* MidiMonitorWindow::AddButton(const QString& caption, const QString& tip) {
+    auto* button = new QToolButton(ButtonRow);
+    button->setText(caption);
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::TabFocus);
+    ButtonRow->layout()->addWidget(button);
+    return button;
+}
+
+QToolButton* MidiMonitorWindow::AddToggle(const QString& caption, const QString& tip,
+                                          bool checked) {
+    QToolButton* button = AddButton(caption, tip);
+    button->setCheckable(true);
+    button->setChecked(checked);
+    return button;
+}
+
+void MidiMonitorWindow::BuildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 8);
+    layout->setSpacing(6);
+    ButtonRow = new QWidget(this);
+    auto* row = new QHBoxLayout(ButtonRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    layout->addWidget(ButtonRow);
+
+    InButton =
+        AddToggle(QStringLiteral("In"), QStringLiteral("Messages from the instrument"), true);
+    OutButton =
+        AddToggle(QStringLiteral("Out"), QStringLiteral("Messages to the instrument"), true);
+    row->addSpacing(10);
+    for (std::size_t i = 0; i < KindToggles.size(); ++i) {
+        KindButtons[i] = AddToggle(QString::fromLatin1(KindToggles[i].Caption),
+                                   QString::fromLatin1(KindToggles[i].Tip), true);
+    }
+    for (QToolButton* button : {InButton, OutButton}) {
+        connect(button, &QToolButton::toggled, this, &MidiMonitorWindow::ApplyFilter);
+    }
+    for (QToolButton* button : KindButtons) {
+        connect(button, &QToolButton::toggled, this, &MidiMonitorWindow::ApplyFilter);
+    }
+    row->addStretch(1);
+    BytesButton = AddToggle(QStringLiteral("Bytes"), QStringLiteral("Show the bytes"), false);
+    PauseButton = AddToggle(QStringLiteral("Pause"), QStringLiteral("Stop recording"), false);
+    PauseButton->setObjectName(QStringLiteral("Pause"));
+    connect(PauseButton, &QToolButton::toggled, this, &MidiMonitorWindow::SetPaused);
+    connect(AddButton(QStringLiteral("Clear"), QStringLiteral("Forget every message")),
+            &QToolButton::clicked, this, &MidiMonitorWindow::Clear);
+    connect(AddButton(QStringLiteral("Copy"),
+                      QStringLiteral("Copy the selected lines, or all, as text (Ctrl+C)")),
+            &QToolButton::clicked, this, &MidiMonitorWindow::CopyToClipboard);
+    connect(AddButton(QStringLiteral("Save..."),
+                      QStringLiteral("Save the listed messages as text or as a SysEx file")),
+            &QToolButton::clicked, this, &MidiMonitorWindow::Save);
+
+    ListView = new QTableView(this);
+    ListView->setModel(&Rows);
+    ListView->setShowGrid(false);
+    ListView->setWordWrap(false);
+    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QFont listFont(QStringLiteral("monospace"));
+    listFont.setStyleHint(QFont::TypeWriter);
+    listFont.setPixelSize(12);
+    ListView->setFont(listFont);
+    QHeaderView* rows = ListView->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(RowHeight);
+    QHeaderView* columns = ListView->horizontalHeader();
+    columns->setHighlightSections(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->resizeSection(MonitorModel::ColumnTime, 84);
+    columns->resizeSection(MonitorModel::ColumnDirection, 40);
+    columns->resizeSection(MonitorModel::ColumnMessage, 440);
+    columns->setStretchLastSection(true);
+    ListView->setColumnHidden(MonitorModel::ColumnBytes, true);
+    connect(BytesButton, &QToolButton::toggled, this,
+            [this](bool show) { ListView->setColumnHidden(MonitorModel::ColumnBytes, !show); });
+    layout->addWidget(ListView, 1);
+
+    CountLabel = new QLabel(this);
+    layout->addWidget(CountLabel);
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, &MidiMonitorWindow::CopyToClipboard);
+}
+
+void MidiMonitorWindow::Record(MidiDirection direction, std::span<const std::uint8_t> message) {
+    if (PausedNow) {
+        ++Skipped;
+        return;
+    }
+    Messages.Append(direction, message, Clock.nsecsElapsed() / 1000);
+    if (!RefreshTimer.isActive()) {
+        RefreshTimer.start();
+    }
+}
+
+void MidiMonitorWindow::RefreshList() {
+    QScrollBar* scroll = ListView->verticalScrollBar();
+    const bool atEnd = scroll->value() == scroll->maximum();
+    Rows.Refresh();
+    if (atEnd) {
+        ListView->scrollToBottom();
+    }
+    ShowCount();
+}
+
+void MidiMonitorWindow::ApplyFilter() {
+    MonitorFilter filter;
+    filter.In = InButton->isChecked();
+    filter.Out = OutButton->isChecked();
+    for (std::size_t i = 0; i < KindToggles.size(); ++i) {
+        filter.Kinds[static_cast<std::size_t>(KindToggles[i].Kind)] = KindButtons[i]->isChecked();
+    }
+    Rows.Refresh();
+    Rows.SetFilter(filter);
+    ListView->scrollToBottom();
+    ShowCount();
+}
+
+void MidiMonitorWindow::SetPaused(bool paused) {
+    PausedNow = paused;
+    if (PauseButton->isChecked() != paused) {
+        PauseButton->setChecked(paused);
+    }
+    if (!paused) {
+        Skipped = 0;
+    }
+    ShowCount();
+}
+
+void MidiMonitorWindow::Clear() {
+    Messages.Clear();
+    Rows.Refresh();
+    ShowCount();
+}
+
+void MidiMonitorWindow::ShowCount() {
+    QString text = QStringLiteral("%1 of %2 messages listed, the last %3 kept")
+                       .arg(Rows.rowCount())
+                       .arg(Messages.Size())
+                       .arg(Messages.Capacity());
+    if (PausedNow) {
+        text += QStringLiteral("  -  paused, %1 not recorded").arg(Skipped);
+    }
+    CountLabel->setText(text);
+}
+
+void MidiMonitorWindow::CopyToClipboard() {
+    Rows.Refresh();
+    std::vector<int> rows;
+    for (const QModelIndex& index : ListView->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    if (rows.empty()) {
+        for (int row = 0; row < Rows.rowCount(); ++row) {
+            rows.push_back(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    QStringList lines;
+    for (const int row : rows) {
+        lines.append(Rows.RowText(row));
+    }
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) +
+                                          (lines.isEmpty() ? QString() : QStringLiteral("\n")));
+}
+
+void MidiMonitorWindow::Save() {
+    QString filter;
+    const QString path =
+        ChooseSaveFile(QStringLiteral("Text (*.txt);;SysEx-binary (*.syx)"), filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    const bool sysEx = filter.contains(QStringLiteral("*.syx"));
+    QString name = path;
+    if (QFileInfo(name).suffix().isEmpty()) {
+        name += sysEx ? QStringLiteral(".syx") : QStringLiteral(".txt");
+    }
+    SaveTo(name);
+}
+
+bool MidiMonitorWindow::SaveTo(const QString& path) {
+    Rows.Refresh();
+    QByteArray contents;
+    if (IsSysExFile(path)) {
+        for (int row = 0; row < Rows.rowCount(); ++row) {
+            const std::vector<std::uint8_t>& bytes = Rows.EntryAt(row).Bytes;
+            if (IsWholeSysEx(bytes)) {
+                contents.append(reinterpret_cast<const char*>(bytes.data()),
+                                static_cast<qsizetype>(bytes.size()));
+            }
+        }
+        if (contents.isEmpty()) {
+            ShowError(QStringLiteral("No SysEx message is listed; nothing was saved."));
+            return false;
+        }
+    } else {
+        for (int row = 0; row < Rows.rowCount(); ++row) {
+            contents.append(Rows.RowText(row).toUtf8()).append('\n');
+        }
+    }
+    // Written beside the target and renamed over it: an old file stays whole if anything fails.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
+        !file.commit()) {
+        ShowError(QStringLiteral("Unable to save \"%1\": %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace sonvirelle

@@ -1,0 +1,207 @@
+#include "MidiMonitorWindow.h"
+#include "MonitorLog.h"
+#include "MonitorModel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace sonvirelle {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes ParamOut = {0xF0, 0x43, 0x10, 0x63, 0x60, 0x01, 0x1E, 0x6A, 0xF7};
+const Bytes RequestOut = {0xF0, 0x43, 0x20, 0x63, 0x50, 0x00, 0x00, 0xF7};
+const Bytes NoteIn = {0x90, 0x3C, 0x64};
+const Bytes ForeignIn = {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
+
+TEST(MonitorLog, KeepsTheLastMessagesInOrder) {
+    MonitorLog log(3);
+    for (std::uint8_t note = 0; note < 5; ++note) {
+        log.Append(MidiDirection::In, Bytes{0x90, note, 0x40}, note);
+    }
+    EXPECT_EQ(log.FirstNumber(), 2u);
+    EXPECT_EQ(log.EndNumber(), 5u);
+    for (std::uint64_t number = 2; number < 5; ++number) {
+        EXPECT_EQ(log.At(number).Bytes[1], number);
+        EXPECT_EQ(log.At(number).Kind, MessageKind::Channel);
+    }
+    log.Clear();
+    EXPECT_EQ(log.Size(), 0u);
+    log.Append(MidiDirection::Out, ParamOut, 9);
+    EXPECT_EQ(log.FirstNumber(), 5u);
+    EXPECT_EQ(log.At(5).Kind, MessageKind::ParameterChange);
+}
+
+// Many messages reach the list as one insertion per refresh, rows that left the ring leave the
+// list, and the filter picks by direction and class.
+TEST(MonitorModel, FollowsTheLogInBatchesThroughTheFilter) {
+    MonitorLog log(100);
+    MonitorModel model(log);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    for (int i = 0; i < 60; ++i) {
+        log.Append(MidiDirection::Out, ParamOut, i);
+        log.Append(MidiDirection::In, NoteIn, i);
+    }
+    model.Refresh();
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model.rowCount(), 100); // 20 of the 120 have left the ring
+    EXPECT_EQ(model.NumberAt(0), 20u);
+
+    MonitorFilter outOnly;
+    outOnly.In = false;
+    model.SetFilter(outOnly);
+    EXPECT_EQ(model.rowCount(), 50);
+    MonitorFilter noChannel;
+    noChannel.Kinds[static_cast<std::size_t>(MessageKind::Channel)] = false;
+    model.SetFilter(noChannel);
+    EXPECT_EQ(model.rowCount(), 50);
+    EXPECT_EQ(model.EntryAt(0).Direction, MidiDirection::Out);
+
+    log.Append(MidiDirection::In, ForeignIn, 1'234'567);
+    model.SetFilter({});
+    model.Refresh();
+    EXPECT_EQ(model.rowCount(), 100);
+    EXPECT_EQ(model.RowText(99), "     1.234  in   sysex  F0 7E 7F 06 01 F7");
+    log.Clear();
+    model.Refresh();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+class MonitorWindow : public ::testing::Test {
+protected:
+    MidiMonitorWindow window;
+    QStringList errors;
+
+    void SetUp() override {
+        window.ShowError = [this](const QString& text) { errors.append(text); };
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QToolButton& Button(const QString& caption) {
+        for (QToolButton* button : window.findChildren<QToolButton*>()) {
+            if (button->text() == caption) {
+                return *button;
+            }
+        }
+        throw std::runtime_error("no button " + caption.toStdString());
+    }
+
+    void Click(const QString& caption) { QTest::mouseClick(&Button(caption), Qt::LeftButton); }
+
+    void RecordTraffic() {
+        window.Record(MidiDirection::Out, ParamOut);
+        window.Record(MidiDirection::In, NoteIn);
+        window.Record(MidiDirection::Out, RequestOut);
+        window.Record(MidiDirection::In, ForeignIn);
+    }
+
+    int ListedRows() {
+        window.RefreshList();
+        return window.List().model()->rowCount();
+    }
+
+    QStringList ListedMessages() {
+        QStringList lines;
+        window.RefreshList();
+        for (int row = 0; row < ListedRows(); ++row) {
+            lines.append(window.Model().index(row, MonitorModel::ColumnMessage).data().toString());
+        }
+        return lines;
+    }
+};
+
+TEST_F(MonitorWindow, ListsWhatArrivesAtTheScreensRate) {
+    RecordTraffic();
+    EXPECT_EQ(window.List().model()->rowCount(), 0); // nothing until the refresh timer
+    QTRY_COMPARE(window.List().model()->rowCount(), 4);
+    EXPECT_EQ(ListedMessages(),
+              (QStringList{"param  layer 1  LFO Speed = 106", "note on ch 1  C3 100",
+                           "request system settings", "sysex  F0 7E 7F 06 01 F7"}));
+}
+
+TEST_F(MonitorWindow, FilterButtonsPickDirectionAndClass) {
+    RecordTraffic();
+    Click("In");
+    EXPECT_EQ(ListedMessages(),
+              (QStringList{"param  layer 1  LFO Speed = 106", "request system settings"}));
+    Click("Params");
+    EXPECT_EQ(ListedMessages(), QStringList{"request system settings"});
+    Click("In");
+    Click("Other");
+    EXPECT_EQ(ListedMessages(), (QStringList{"note on ch 1  C3 100", "request system settings"}));
+}
+
+TEST_F(MonitorWindow, PauseStopsRecordingAndClearForgets) {
+    RecordTraffic();
+    Click("Pause");
+    window.Record(MidiDirection::In, NoteIn);
+    EXPECT_EQ(ListedRows(), 4);
+    Click("Pause");
+    window.Record(MidiDirection::In, NoteIn);
+    EXPECT_EQ(ListedRows(), 5);
+    Click("Clear");
+    EXPECT_EQ(ListedRows(), 0);
+    EXPECT_EQ(window.Log().Size(), 0u);
+}
+
+TEST_F(MonitorWindow, CopiesTheSelectionOrEverythingListed) {
+    RecordTraffic();
+    ASSERT_EQ(ListedRows(), 4);
+    Click("Copy");
+    QStringList copied = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(copied.size(), 4);
+    EXPECT_TRUE(copied[1].endsWith("  in   note on ch 1  C3 100")) << copied[1].toStdString();
+    window.List().selectRow(2);
+    QTest::keyClick(&window.List(), Qt::Key_C, Qt::ControlModifier);
+    copied = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_TRUE(copied[0].endsWith("  out  request system settings"));
+}
+
+TEST_F(MonitorWindow, SavesTheListedSysExByteForByteOrTheLinesAsText) {
+    QTemporaryDir folder;
+    RecordTraffic();
+    window.ChooseSaveFile = [&](const QString&, QString& filter) {
+        filter = QStringLiteral("SysEx-binary (*.syx)");
+        return folder.filePath("traffic");
+    };
+    Click("Save...");
+    QFile syx(folder.filePath("traffic.syx"));
+    ASSERT_TRUE(syx.open(QIODevice::ReadOnly));
+    Bytes expected = ParamOut;
+    expected.insert(expected.end(), RequestOut.begin(), RequestOut.end());
+    expected.insert(expected.end(), ForeignIn.begin(), ForeignIn.end());
+    const QByteArray saved = syx.readAll();
+    EXPECT_EQ(Bytes(saved.begin(), saved.end()), expected);
+
+    Click("Out");
+    ASSERT_TRUE(window.SaveTo(folder.filePath("in.txt")));
+    QFile text(folder.filePath("in.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(text.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith("note on ch 1  C3 100"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MonitorWindow, SavingNothingOrToAnUnwritablePlaceSaysSoAndWritesNothing) {
+    QTemporaryDir folder;
+    window.Record(MidiDirection::In, NoteIn);
+    EXPECT_FALSE(window.SaveTo(folder.filePath("notes.syx")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("notes.syx")));
+    EXPECT_FALSE(window.SaveTo(folder.filePath("missing/folder/notes.txt")));
+    EXPECT_EQ(errors.size(), 2);
+}
+
+} // namespace
+} // namespace sonvirelle
