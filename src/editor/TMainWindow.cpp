@@ -157,6 +157,7 @@ void TMainWindow::WireWindowControls() {
     Pages.Get<TVurxBtn>("BtnPrefsDone").OnMouseUp =
         [this](TVurxBtn&, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { PanelPrefs->hide(); };
     for (PageBackground* page : {ImageBG, PanelBankEdit, PanelPrefs}) {
+        PageMenu.Attach(*page);
         page->OnMouseDown = [this](PageBackground&, Qt::MouseButton button, Qt::KeyboardModifiers,
                                    int, int) { ImageBGMouseDown(button); };
     }
@@ -383,9 +384,13 @@ void TMainWindow::MidiReceive(TVurxMidiPort&, const TMidiMsg& message) {
 }
 
 void TMainWindow::StartUserBankReceive(int userBank) {
+    StartUserBankReceive(userBank, TransferOptions::AllSlots());
+}
+
+void TMainWindow::StartUserBankReceive(int userBank, std::vector<int> slotNumbers) {
     SysExToSetup = false;
     UserBankReceiving = true;
-    BankTransfers->Receive(userBank, TransferOptions::AllSlots());
+    BankTransfers->Receive(userBank, std::move(slotNumbers));
 }
 
 void TMainWindow::UserBankReceiveEnded(const TransferResult& result) {
@@ -406,6 +411,15 @@ void TMainWindow::UserBankReceiveEnded(const TransferResult& result) {
     QCoreApplication::processEvents();
     setEnabled(true);
     BankLists::FillBankList(active);
+    if (static_cast<int>(result.SlotsDone.size()) < BankSize) {
+        // Some slots only: the edited performance is shown again if it was among them.
+        if (std::ranges::find(result.SlotsDone, Editor.ActPerf) != result.SlotsDone.end()) {
+            SelectPerformance(Editor.ActPerf);
+            ShowPerformance();
+        }
+        UserBankReceiving = false;
+        return;
+    }
     QTimer::singleShot(AfterBankReceiveMs, this, [this] {
         if (Freed) {
             return;

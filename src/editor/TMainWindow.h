@@ -13,6 +13,7 @@
 #include "EditorState.h"
 #include "MidiBackend.h"
 #include "PageBackground.h"
+#include "PageContextMenu.h"
 #include "PageControls.h"
 #include "Preferences.h"
 #include "Skin.h"
@@ -66,9 +67,10 @@ public:
     void ShowStatus(const QString& line1, const QString& line2);
     int PopupChoice(const QStringList& items, int current, int maxLines);
 
-    // Receives synthesizer user bank 1 or 2 into the active bank, performance by performance;
-    // the window stays disabled until "Ready" or a time-out.
+    // Receives synthesizer user bank 1 or 2 (or some of its slots) into the active bank,
+    // performance by performance; the window stays disabled until "Ready" or a time-out.
     void StartUserBankReceive(int userBank);
+    void StartUserBankReceive(int userBank, std::vector<int> slotNumbers);
     // The one place where a receive into the active bank ends, whatever the outcome: the
     // result names the slots that were received.
     void UserBankReceiveEnded(const TransferResult& result);
@@ -95,6 +97,7 @@ public:
     TSystemSetup& SystemSetup() { return *Setup; }
     EditorPrompts& UserPrompts() { return *Prompts; }
     UserBankTransfers& Transfers() { return *BankTransfers; }
+    PageContextMenu& ContextMenu() { return PageMenu; }
 
     // Puts the instrument's controller assignments and scene source on the preferences panel.
     void OnSettingsReceived(TSystemSetup& sender);
@@ -142,6 +145,7 @@ private:
     PageBackground* PanelBankEdit;
     PageBackground* PanelPrefs;
     PageControls Pages;
+    PageContextMenu PageMenu;
     TVurxLCD* LCDPerformance = nullptr;
     TVurxPopup VurxPopup;
 
