@@ -20,8 +20,7 @@ constexpr double AnswerTimeoutMs = 1000;
 constexpr double Margin = 1.05;
 
 // One transfer in a new window on an emulator with faults, from its start to the window
-// enabled again; in ms, negative when it did not end or showed a message. Says when an answer
-// was asked for again.
+// enabled again; in ms, negative when it did not end or showed a message.
 double Measure(EmulatorFaults faults, const std::function<void(TMainWindow&)>& start) {
     BenchWindow window([faults] {
         std::vector<std::unique_ptr<MidiBackend>> backends;
