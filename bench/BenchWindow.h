@@ -41,6 +41,7 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
         qputenv("XDG_CONFIG_HOME", Configuration.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", Data.path().toLocal8Bit());
     }
     // The MIDI device the window opens for input and output.
     static void UseDevice(const char* name) {
@@ -52,6 +53,7 @@ public:
 
 private:
     QTemporaryDir Configuration;
+    QTemporaryDir Data; // backups
 };
 
 // A message box would stop an unattended run: every message is printed and counted instead.

@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -49,6 +50,7 @@ void BankArea::Wire() {
     WireList(1);
     WireList(2);
     WireButtons();
+    Window.ContextMenu().AddSection([this](QMenu& menu) { FillContextMenu(menu); });
 }
 
 void BankArea::WireList(int bankNo) {
@@ -58,6 +60,7 @@ void BankArea::WireList(int bankNo) {
     list.installEventFilter(this);
     QObject::connect(&list, &QTreeWidget::itemDoubleClicked, this,
                      [this, bankNo] { BankListviewDblClick(bankNo); });
+    Window.ContextMenu().Attach(list);
 }
 
 void BankArea::WireButtons() {
@@ -303,6 +306,45 @@ void BankArea::BtnBEBankSendUsrMouseUp(int userBank) {
 void BankArea::BtnBEBankRecvUsrMouseUp(int userBank) {
     Window.State().Active().FileName = QStringLiteral("User-%1").arg(userBank);
     Window.StartUserBankReceive(userBank);
+}
+
+void BankArea::FillContextMenu(QMenu& menu) {
+    const std::vector<int> selected = BankLists::SelectedIndexes(*Window.State().Active().ListView);
+    UserBankTransfers& transfers = Window.Transfers();
+    for (const int userBank : {1, 2}) {
+        QAction* receive = menu.addAction(
+            QStringLiteral("Receive selected slots from User-%1").arg(userBank),
+            [this, userBank, selected] { Window.StartUserBankReceive(userBank, selected); });
+        receive->setEnabled(!selected.empty());
+    }
+    for (const int userBank : {1, 2}) {
+        QAction* send = menu.addAction(
+            QStringLiteral("Send selected slots to User-%1").arg(userBank),
+            [&transfers, userBank, selected] { transfers.Send(userBank, selected); });
+        send->setEnabled(!selected.empty());
+    }
+    if (!transfers.ResumeSlots().empty()) {
+        const int userBank = transfers.ResumeUserBank();
+        menu.addAction(
+            QStringLiteral("Resume receive from User-%1 at %2")
+                .arg(userBank)
+                .arg(QString::fromStdString(ThreeDigits(transfers.ResumeSlots().front() + 1))),
+            [this, userBank, slotNumbers = transfers.ResumeSlots()] {
+                Window.StartUserBankReceive(userBank, slotNumbers);
+            });
+    }
+    for (const int userBank : {1, 2}) {
+        menu.addAction(QStringLiteral("Restore User-%1 from backup...").arg(userBank),
+                       [this, userBank] { RestoreFromBackup(userBank); });
+    }
+}
+
+void BankArea::RestoreFromBackup(int userBank) {
+    const auto answer = Window.UserPrompts().AskFile(
+        {false, BankOpenFilters, UserBankTransfers::BackupFolder(), QString()});
+    if (answer) {
+        Window.Transfers().Restore(userBank, answer->File);
+    }
 }
 
 void BankArea::BtnBEPerfPerfEditMouseUp() {

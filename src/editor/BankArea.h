@@ -7,6 +7,7 @@
 #include <QString>
 
 class QKeyEvent;
+class QMenu;
 class QTreeWidget;
 
 namespace sonvirelle {
@@ -47,6 +48,10 @@ private:
     void BtnBEPerfFileSaveMouseUp();
     void BtnBEPerfDataInitMouseUp();
     void BtnPerfUndoMouseUp();
+    // The bank page's items of the context menu: transfers of the selected slots, resuming a
+    // receive that stopped, restoring a backup.
+    void FillContextMenu(QMenu& menu);
+    void RestoreFromBackup(int userBank);
 
     void WireButtons();
     void WireList(int bankNo);

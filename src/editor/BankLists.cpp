@@ -73,8 +73,22 @@ void SelectListRow(QTreeWidget& listView, int index) {
 }
 
 int SelectedIndex(const QTreeWidget& listView) {
+    // Of several selected rows, the one clicked last.
+    QTreeWidgetItem* current = listView.currentItem();
+    if (current != nullptr && current->isSelected()) {
+        return listView.indexOfTopLevelItem(current);
+    }
     const QList<QTreeWidgetItem*> selected = listView.selectedItems();
     return selected.isEmpty() ? -1 : listView.indexOfTopLevelItem(selected.first());
+}
+
+std::vector<int> SelectedIndexes(const QTreeWidget& listView) {
+    std::vector<int> rows;
+    for (QTreeWidgetItem* item : listView.selectedItems()) {
+        rows.push_back(listView.indexOfTopLevelItem(item));
+    }
+    std::ranges::sort(rows);
+    return rows;
 }
 
 int DropRow(const QTreeWidget& listView, int y) {

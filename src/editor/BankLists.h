@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class QString;
 class QTreeWidget;
 
@@ -20,6 +22,8 @@ void SetListRow(QTreeWidget& listView, int index, const QString& name, const QSt
 void SelectListRow(QTreeWidget& listView, int index);
 // The selected row, or -1.
 int SelectedIndex(const QTreeWidget& listView);
+// Every selected row, in slot order.
+std::vector<int> SelectedIndexes(const QTreeWidget& listView);
 // The slot a drop at height y of the list lands on: the topmost visible row plus y over the
 // height of one of the VisibleRows rows.
 int DropRow(const QTreeWidget& listView, int y);

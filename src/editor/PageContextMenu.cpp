@@ -1,22 +1,35 @@
 #include "PageContextMenu.h"
 
-#include "PageBackground.h"
+#include <QMenu>
+#include <QWidget>
 
 namespace sonvirelle {
 
-void PageContextMenu::Add(const QString& text, const QKeySequence& keys,
-                          std::function<void()> action) {
-    QAction* item = Items.addAction(text);
-    item->setShortcut(keys);
-    // The window has its own shortcut for the command; this one only labels the item.
-    item->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(item, &QAction::triggered, &Items, [action = std::move(action)] { action(); });
+void PageContextMenu::AddSection(Section section) {
+    Sections.push_back(std::move(section));
 }
 
-void PageContextMenu::AttachTo(PageBackground& page) {
-    page.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&page, &QWidget::customContextMenuRequested, &Items,
-                     [this, &page](const QPoint& at) { Items.popup(page.mapToGlobal(at)); });
+void PageContextMenu::Attach(QWidget& widget) {
+    widget.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&widget, &QWidget::customContextMenuRequested, this,
+                     [this, &widget](const QPoint& at) { Open(widget, at); });
+}
+
+void PageContextMenu::Fill(QMenu& menu) const {
+    for (const Section& section : Sections) {
+        if (!menu.isEmpty()) {
+            menu.addSeparator();
+        }
+        section(menu);
+    }
+}
+
+void PageContextMenu::Open(QWidget& widget, const QPoint& at) const {
+    QMenu menu(&widget);
+    Fill(menu);
+    if (!menu.isEmpty()) {
+        menu.exec(widget.mapToGlobal(at));
+    }
 }
 
 } // namespace sonvirelle

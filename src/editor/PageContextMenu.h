@@ -1,27 +1,33 @@
 #pragma once
 
-#include <QKeySequence>
-#include <QMenu>
-#include <QString>
+#include <QObject>
 
 #include <functional>
+#include <vector>
+
+class QMenu;
+class QPoint;
+class QWidget;
 
 namespace sonvirelle {
 
-class PageBackground;
-
-// The menu the right mouse button opens on a page's bare background: the window's commands that
-// have no key on the faceplate, each with its shortcut shown beside it.
-class PageContextMenu {
+// The menu the right mouse button opens on the pages and the bank lists. Each area adds a
+// section that fills in its items when the menu opens, so the items follow the editor's state;
+// sections are separated by a line.
+class PageContextMenu : public QObject {
 public:
-    void Add(const QString& text, const QKeySequence& keys, std::function<void()> action);
-    // Opens the menu wherever the page asks for one.
-    void AttachTo(PageBackground& page);
+    using Section = std::function<void(QMenu& menu)>;
 
-    QMenu& Menu() { return Items; }
+    void AddSection(Section section);
+    // A right click on widget (or the menu key while it has the focus) opens the menu there.
+    void Attach(QWidget& widget);
+    // Builds the menu from the sections; empty when no section had an item.
+    void Fill(QMenu& menu) const;
 
 private:
-    QMenu Items;
+    void Open(QWidget& widget, const QPoint& at) const;
+
+    std::vector<Section> Sections;
 };
 
 } // namespace sonvirelle

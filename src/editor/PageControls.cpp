@@ -255,7 +255,8 @@ void PageControls::Configure(const ControlLayout& layout, QWidget* widget) {
         auto& list = static_cast<QTreeWidget&>(*widget);
         list.setHeaderHidden(true);
         list.setRootIsDecorated(false);
-        list.setSelectionMode(QAbstractItemView::SingleSelection);
+        // Several rows for the transfers of some slots; a click still selects one.
+        list.setSelectionMode(QAbstractItemView::ExtendedSelection);
         list.setSelectionBehavior(QAbstractItemView::SelectRows);
         list.setEditTriggers(QAbstractItemView::NoEditTriggers);
         list.setFrameShape(QFrame::NoFrame);

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QUrl>
@@ -138,16 +139,18 @@ void TMainWindow::CreatePages() {
 // The commands beyond the faceplate: each a shortcut and an item of the page menu.
 void TMainWindow::WireCommands() {
     const auto command = [this](const QString& text, const QKeySequence& keys,
-                                std::function<void()> action) {
+                                const std::function<void()>& action) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, action);
-        PageMenu.Add(text, keys, std::move(action));
+        PageMenu.AddSection([this, text, keys, action](QMenu& menu) {
+            QAction* item = menu.addAction(text, this, action);
+            // The window's shortcut runs the command; the item only shows its keys.
+            item->setShortcut(keys);
+            item->setShortcutContext(Qt::WidgetShortcut);
+        });
     };
     command(QStringLiteral("MIDI monitor"), QKeySequence(Qt::CTRL | Qt::Key_M),
             [this] { ShowMidiMonitor(); });
-    for (PageBackground* page : {ImageBG, PanelBankEdit, PanelPrefs}) {
-        PageMenu.AttachTo(*page);
-    }
 }
 
 void TMainWindow::ShowMidiMonitor() {
@@ -198,6 +201,7 @@ void TMainWindow::WireWindowControls() {
     Pages.Get<TVurxBtn>("BtnPrefsDone").OnMouseUp =
         [this](TVurxBtn&, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { PanelPrefs->hide(); };
     for (PageBackground* page : {ImageBG, PanelBankEdit, PanelPrefs}) {
+        PageMenu.Attach(*page);
         page->OnMouseDown = [this](PageBackground&, Qt::MouseButton button, Qt::KeyboardModifiers,
                                    int, int) { ImageBGMouseDown(button); };
     }
@@ -567,9 +571,13 @@ void TMainWindow::MidiReceive(TVurxMidiPort&, const TMidiMsg& message) {
 }
 
 void TMainWindow::StartUserBankReceive(int userBank) {
+    StartUserBankReceive(userBank, TransferOptions::AllSlots());
+}
+
+void TMainWindow::StartUserBankReceive(int userBank, std::vector<int> slotNumbers) {
     SysExToSetup = false;
     UserBankReceiving = true;
-    BankTransfers->Receive(userBank, TransferOptions::AllSlots());
+    BankTransfers->Receive(userBank, std::move(slotNumbers));
 }
 
 void TMainWindow::UserBankReceiveEnded(const TransferResult& result) {
@@ -590,6 +598,15 @@ void TMainWindow::UserBankReceiveEnded(const TransferResult& result) {
     QCoreApplication::processEvents();
     setEnabled(true);
     BankLists::FillBankList(active);
+    if (static_cast<int>(result.SlotsDone.size()) < BankSize) {
+        // Some slots only: the edited performance is shown again if it was among them.
+        if (std::ranges::find(result.SlotsDone, Editor.ActPerf) != result.SlotsDone.end()) {
+            SelectPerformance(Editor.ActPerf);
+            ShowPerformance();
+        }
+        UserBankReceiving = false;
+        return;
+    }
     QTimer::singleShot(AfterBankReceiveMs, this, [this] {
         if (Freed) {
             return;

@@ -77,9 +77,10 @@ public:
     void ShowStatus(const QString& line1, const QString& line2);
     int PopupChoice(const QStringList& items, int current, int maxLines);
 
-    // Receives synthesizer user bank 1 or 2 into the active bank, performance by performance;
-    // the window stays disabled until "Ready" or a time-out.
+    // Receives synthesizer user bank 1 or 2 (or some of its slots) into the active bank,
+    // performance by performance; the window stays disabled until "Ready" or a time-out.
     void StartUserBankReceive(int userBank);
+    void StartUserBankReceive(int userBank, std::vector<int> slotNumbers);
     // The one place where a receive into the active bank ends, whatever the outcome: the
     // result names the slots that were received.
     void UserBankReceiveEnded(const TransferResult& result);
@@ -106,6 +107,7 @@ public:
     TSystemSetup& SystemSetup() { return *Setup; }
     EditorPrompts& UserPrompts() { return *Prompts; }
     UserBankTransfers& Transfers() { return *BankTransfers; }
+    PageContextMenu& ContextMenu() { return PageMenu; }
 
     // Looks for the instrument on every MIDI device; a pair that answers is stored as the
     // preferences page would and gets the start-up exchange. The preferences page's FIND.
@@ -115,7 +117,6 @@ public:
     // Opens the MIDI monitor (Ctrl+M); it records from its first opening on, also while hidden.
     void ShowMidiMonitor();
     MidiMonitorWindow* MidiMonitor() { return Monitor; }
-    PageContextMenu& ContextMenu() { return PageMenu; }
 
     // Puts the instrument's controller assignments and scene source on the preferences panel.
     void OnSettingsReceived(TSystemSetup& sender);
@@ -172,6 +173,7 @@ private:
     PageBackground* PanelBankEdit;
     PageBackground* PanelPrefs;
     PageControls Pages;
+    PageContextMenu PageMenu;
     TVurxLCD* LCDPerformance = nullptr;
     TVurxPopup VurxPopup;
 
@@ -183,7 +185,6 @@ private:
     std::unique_ptr<TSystemSetup> Setup;
     std::unique_ptr<UserBankTransfers> BankTransfers;
     std::vector<std::unique_ptr<EditorArea>> Areas;
-    PageContextMenu PageMenu;
     MidiMonitorWindow* Monitor = nullptr; // a window of its own, made on first use
     std::unique_ptr<InstrumentFinder> Finder;
     bool SettingsRequestDue = false; // the found instrument's start-up exchange has yet to ask

@@ -30,9 +30,10 @@ UserBankTransfers::UserBankTransfers(TMainWindow& window)
     Engine.OnFinished = [this](const TransferResult& result) {
         if (result.Sending) {
             SendEnded(result);
-        } else {
-            Window.UserBankReceiveEnded(result);
+            return;
         }
+        NotReceived = result.SlotsNotDone;
+        Window.UserBankReceiveEnded(result);
     };
 }
 
@@ -49,6 +50,8 @@ TransferOptions UserBankTransfers::Options(int userBank, std::vector<int> slotNu
 }
 
 void UserBankTransfers::Receive(int userBank, std::vector<int> slotNumbers) {
+    StoppedUserBank = userBank;
+    NotReceived.clear();
     Window.setEnabled(false);
     Engine.Receive(Window.State().ActiveBank(), Options(userBank, std::move(slotNumbers)));
 }
@@ -57,6 +60,20 @@ void UserBankTransfers::Send(int userBank, std::vector<int> slotNumbers) {
     UserBank = userBank;
     Window.setEnabled(false);
     Engine.Send(Window.State().ActiveBank(), Options(userBank, std::move(slotNumbers)));
+}
+
+bool UserBankTransfers::Restore(int userBank, const QString& backupFile) {
+    RestoreBank =
+        std::make_unique<TPerfBank>(&Window.Port(), RestoreWorkspace, &Window.UserPrompts());
+    if (!RestoreBank->LoadBankFile(backupFile.toStdString())) {
+        return false;
+    }
+    std::vector<int> held = TransferOptions::AllSlots();
+    std::erase_if(held, [&](int slot) { return RestoreBank->GetPerfName(slot) == "--"; });
+    UserBank = userBank;
+    Window.setEnabled(false);
+    Engine.Send(*RestoreBank, Options(userBank, std::move(held)));
+    return true;
 }
 
 // Without a device, or with one that has gone, the frames would vanish without an error and the

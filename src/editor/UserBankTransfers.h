@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace sonvirelle {
@@ -22,6 +23,13 @@ public:
     // Slots 0..127 of the active bank from or to user bank 1 or 2.
     void Receive(int userBank, std::vector<int> slotNumbers);
     void Send(int userBank, std::vector<int> slotNumbers);
+    // Sends the slots a backup file holds back to user bank 1 or 2; false, with the bank's
+    // message shown, when the file cannot be read.
+    bool Restore(int userBank, const QString& backupFile);
+
+    // After a receive that stopped: its user bank and the slots that did not arrive.
+    int ResumeUserBank() const { return StoppedUserBank; }
+    const std::vector<int>& ResumeSlots() const { return NotReceived; }
 
     // The incoming SysEx when the transfer awaits it; false hands it on.
     bool HandleSysEx(int length) { return Engine.HandleSysEx(length); }
@@ -41,6 +49,11 @@ private:
     QtTransferClock Clock;
     BankTransfer Engine;
     int UserBank = 1;
+    int StoppedUserBank = 1;
+    std::vector<int> NotReceived;
+    // A backup being restored, with a workspace of its own: the editor's banks stay untouched.
+    BankWorkspace RestoreWorkspace;
+    std::unique_ptr<TPerfBank> RestoreBank;
 };
 
 } // namespace sonvirelle

@@ -4,7 +4,12 @@
 #include "FaultsTestSupport.h"
 
 #include "TPerfBank.h"
+#include "UserBankTransfers.h"
 #include "VoiceCatalogue.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <mutex>
@@ -30,12 +35,12 @@ protected:
     std::unique_ptr<TMainWindow> Window;
     BankArea* Page = nullptr;
 
-    void Open(const Preferences& preferences) {
+    void Open(const Preferences& preferences, EmulatorFaults faults = {}) {
         SavePreferences(preferences);
         EditorEnvironment environment;
-        environment.MakeBackends = [this] {
+        environment.MakeBackends = [this, faults] {
             auto backend = std::make_unique<BuiltInEmulatorBackend>(
-                EmulatorFaults{}, milliseconds(0),
+                faults, milliseconds(0),
                 [this](EmulatorTraffic traffic, std::span<const std::uint8_t> message) {
                     if (traffic == EmulatorTraffic::Received) {
                         std::lock_guard lock(HeardMutex);
@@ -80,6 +85,67 @@ protected:
     void OnInstrument(const std::function<void(Zq4nEmulator&)>& visit) {
         Instrument->Instrument().Inspect(visit);
     }
+    QTreeWidget& List(int bankNo) { return *Window->State().BankEntry(bankNo).ListView; }
+    QPoint Row(int bankNo, int row) {
+        return List(bankNo).visualItemRect(List(bankNo).topLevelItem(row)).center();
+    }
+
+    // Opens the context menu on bank list bankNo with the right mouse button and chooses item;
+    // a file dialog it opens is answered with file. The menu's items, "-" before disabled ones.
+    QStringList ChooseFromMenu(int bankNo, const QString& item, const QString& file = {}) {
+        QStringList items;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(file);
+                static_cast<QDialog*>(dialog)->accept();
+                return;
+            }
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr || !items.isEmpty()) {
+                return;
+            }
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    items.append((action->isEnabled() ? "" : "-") + action->text());
+                }
+                chosen = action->text() == item ? action : chosen;
+            }
+            if (chosen == nullptr) {
+                menu->close();
+                return;
+            }
+            // Clicked from the menu's own loop, so that a dialog the item opens is answered here.
+            QTimer::singleShot(0, menu, [menu, chosen] {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+            });
+        });
+        answer.start();
+        QWidget* viewport = List(bankNo).viewport();
+        const QPoint at = Row(bankNo, 3);
+        QContextMenuEvent press(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &press);
+        answer.stop();
+        return items;
+    }
+
+    // Waits for the end of the transfer; the status lines seen on the way.
+    QStringList WaitForTransfer(std::chrono::seconds patience = std::chrono::seconds(40)) {
+        QStringList seen;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const QStringList lines = Window->Controls().Get<TVurxLCD>("LCDPerformance").Text();
+                if (seen.isEmpty() || seen.back() != lines.join(" / ")) {
+                    seen.append(lines.join(" / "));
+                }
+                return Window->isEnabled() && !Window->ReceivingUserBank();
+            },
+            patience));
+        return seen;
+    }
+
     void Click(const char* button) {
         QTest::mouseClick(&Window->Controls().Get<TVurxBtn>(button), Qt::LeftButton);
     }
@@ -187,6 +253,84 @@ TEST_F(UserBankTransfer, PlainSendSendsTheUsedSlotsInOrderOnePausePerSlotEmptyOn
             EXPECT_EQ(instrument.UserBank(2)[static_cast<std::size_t>(slot)][0], 'S');
         }
     });
+}
+
+// The context menu's transfers of selected slots, the
+// resume of a receive that stopped, and a backup restored.
+TEST_F(UserBankTransfer, ContextMenuTransfersSelectedSlotsResumesAReceiveAndRestoresABackup) {
+    Preferences preferences = PlainTransfers();
+    preferences.BackupBeforeSend = true;
+    preferences.VerifyAfterSend = true;
+    // Dump request 1 is the settings request at start-up, so 25 is the Controllers block of the
+    // receive's fourth performance.
+    Open(preferences, EmulatorFaults{.DropAnswer = 25});
+    FillNamed(*Window, 1, "Kept");
+    OnInstrument([](Zq4nEmulator& instrument) {
+        for (int slot = 0; slot < BankSize; ++slot) {
+            const auto index = static_cast<std::size_t>(slot);
+            instrument.UserBank(1)[index] = Named(SlotName("Recv", slot));
+            instrument.UserBank(2)[index] = Named(SlotName("Old2", slot));
+        }
+    });
+    Click("BtnPageBank");
+    TPerfBank& bank = Window->State().ActiveBank();
+
+    // Without retries the lost answer stops the receive; the rest of the bank is asked for
+    // from the slot that did not arrive.
+    Click("BtnBEBankRecvUsr1");
+    WaitForTransfer();
+    ASSERT_EQ(Prompts.Errors,
+              QStringList({QStringLiteral("Receive-error: Midi data-receive-timeout !")}));
+    EXPECT_EQ(bank.GetPerfName(2), SlotName("Recv", 2));
+    EXPECT_EQ(bank.GetPerfName(3), SlotName("Kept", 3));
+    const std::size_t beforeResume = Mark();
+    ASSERT_TRUE(ChooseFromMenu(1, QStringLiteral("Resume receive from User-1 at 004"))
+                    .contains(QStringLiteral("Resume receive from User-1 at 004")));
+    WaitForTransfer();
+    EXPECT_EQ(HeardSince(beforeResume).front().message, Request(1, 3, 0));
+    EXPECT_EQ(HeardSince(beforeResume).size(), 7u * (BankSize - 3));
+    for (int slot = 0; slot < BankSize; ++slot) {
+        ASSERT_EQ(bank.GetPerfName(slot), SlotName("Recv", slot));
+    }
+
+    // Rows 3 to 5 selected with a click and a shift-click go to user bank 2 with a backup of
+    // what they held there, and are read back.
+    Window->Prefs().TransferRetries = 2;
+    bank.CopyIn(2, Named(SlotName("Mine", 2)));
+    QTest::mouseClick(List(1).viewport(), Qt::LeftButton, {}, Row(1, 2));
+    QTest::mouseClick(List(1).viewport(), Qt::LeftButton, Qt::ShiftModifier, Row(1, 4));
+    const QStringList items = ChooseFromMenu(1, QStringLiteral("Send selected slots to User-2"));
+    EXPECT_TRUE(items.contains(QStringLiteral("Receive selected slots from User-1")))
+        << items.join(", ").toStdString();
+    const QStringList sendStatus = WaitForTransfer();
+    EXPECT_TRUE(sendStatus.contains(QStringLiteral("Sent and verified / User-2")))
+        << sendStatus.join("; ").toStdString();
+    const QDir backups(UserBankTransfers::BackupFolder());
+    const QStringList files = backups.entryList({QStringLiteral("User-2-*.SPB")});
+    ASSERT_EQ(files.size(), 1);
+    BankWorkspace workspace;
+    TPerfBank backup(nullptr, workspace);
+    ASSERT_TRUE(backup.LoadBankFile(backups.filePath(files[0]).toStdString()));
+    EXPECT_EQ(backup.GetPerfName(1), "--");
+    EXPECT_EQ(backup.GetPerfName(2), SlotName("Old2", 2));
+    EXPECT_EQ(backup.GetPerfName(4), SlotName("Old2", 4));
+    EXPECT_EQ(backup.GetPerfName(5), "--");
+    OnInstrument([&](Zq4nEmulator& instrument) {
+        EXPECT_EQ(instrument.UserBank(2)[2], Named(SlotName("Mine", 2)));
+        EXPECT_EQ(instrument.UserBank(2)[4], Named(SlotName("Recv", 4)));
+        EXPECT_EQ(instrument.UserBank(2)[5], Named(SlotName("Old2", 5)));
+    });
+
+    // The backup sent back puts the old slots in place again.
+    ChooseFromMenu(1, QStringLiteral("Restore User-2 from backup..."), backups.filePath(files[0]));
+    WaitForTransfer();
+    OnInstrument([&](Zq4nEmulator& instrument) {
+        for (int slot = 0; slot < BankSize; ++slot) {
+            ASSERT_EQ(instrument.UserBank(2)[static_cast<std::size_t>(slot)],
+                      Named(SlotName("Old2", slot)));
+        }
+    });
+    EXPECT_EQ(Prompts.Errors.size(), 1) << Prompts.Errors.join("; ").toStdString();
 }
 
 } // namespace
