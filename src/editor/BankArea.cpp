@@ -255,6 +255,7 @@ void BankArea::BtnBEBankFileLoadMouseUp() {
         return;
     }
     active.FileName = answer->File;
+    active.MarkSaved();
     BankLists::FillBankList(active);
     Reload(0);
 }
@@ -272,6 +273,7 @@ void BankArea::BtnBEBankFileSaveMouseUp() {
         return;
     }
     active.FileName = answer->File;
+    active.MarkSaved();
     BankLists::FillBankList(active);
 }
 

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
@@ -54,7 +55,7 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
       BoxPrompts(this), Prompts(Environment.Prompts != nullptr ? Environment.Prompts : &BoxPrompts),
       ImageBG(new PageBackground(this)), PanelBankEdit(new PageBackground(this)),
       PanelPrefs(new PageBackground(this)), Pages(Artwork) {
-    setWindowTitle(QStringLiteral("Sonvirelle for Orvanto Zq4n"));
+    setWindowTitle(QStringLiteral("Sonvirelle for Orvanto Zq4n[*]"));
     CreatePages();
 
     Settings = LoadPreferences();
@@ -78,6 +79,13 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
     Editor.LastDir = Environment.ProgramDir;
     CreateBank(1, "Bank1Listview", "Bank1NameLabel");
     CreateBank(2, "Bank2Listview", "Bank2NameLabel");
+    EditSteps = new EditHistory(*this);
+    EditSteps->Restart();
+    EditSteps->OnChanged = [this] { RefreshMarks(); };
+    AddHistoryMenu();
+    ChangePoll.setInterval(ChangePollMs);
+    connect(&ChangePoll, &QTimer::timeout, this, [this] { FollowChanges(); });
+    ChangePoll.start();
 
     Editor.ActiveBank().SendPerformance(Editor.ActPerf, 0, 0, 0);
     Editor.ActiveBank().CopyOut(Editor.ActPerf, Editor.UndoPerf);
@@ -159,6 +167,34 @@ void TMainWindow::WireWindowControls() {
     }
 }
 
+void TMainWindow::AddHistoryMenu() {
+    PageMenu.AddSection([this](QMenu& menu) {
+        EditSteps->PrepareActions();
+        menu.addAction(&EditSteps->UndoAction());
+        menu.addAction(&EditSteps->RedoAction());
+    });
+}
+
+void TMainWindow::FollowChanges() {
+    if (Freed) {
+        return;
+    }
+    EditSteps->Settle();
+    RefreshMarks();
+}
+
+void TMainWindow::RefreshMarks() {
+    if (Freed) {
+        return;
+    }
+    bool unsaved = false;
+    for (TPerfBankArray& entry : Editor.Banks) {
+        unsaved |= entry.Unsaved();
+        entry.NameLabel->SetText(entry.ShownName());
+    }
+    setWindowModified(unsaved);
+}
+
 void TMainWindow::ShowPreferences() {
     Pages.Get<TVurxBtn>("BtnPrefsHints").SetSwitched(Settings.ShowHints);
     Pages.Get<TVurxBtn>("BtnPrefsSysexDelay").SetSwitched(Settings.LongDelay);
@@ -211,6 +247,7 @@ void TMainWindow::CreateBank(int bankNo, const char* listName, const char* label
     entry.ListView = &Pages.Get<QTreeWidget>(listName);
     entry.NameLabel = &Pages.Get<TVurxLabel>(labelName);
     entry.FileName = QStringLiteral("Unnamed");
+    entry.MarkSaved();
     BankLists::FillBankList(entry);
 }
 
@@ -308,6 +345,7 @@ void TMainWindow::FreeOwnedObjects() {
     }
     Freed = true;
     StatusTimer.stop();
+    ChangePoll.stop();
     if (MidiPort) {
         MidiPort->OnMidiReceive = nullptr;
     }
@@ -350,6 +388,7 @@ void TMainWindow::StatusTimeOut() {
     if (UserBankReceiving) {
         UserBankReceiving = false;
         BankLists::FillBankList(Editor.Active());
+        EditSteps->CommitStep(QStringLiteral("User bank receive"));
     }
 }
 
@@ -391,6 +430,8 @@ void TMainWindow::StartUserBankReceive(int userBank) {
     RecvUserBank = userBank;
     SysExToSetup = false;
     UserBankReceiving = true;
+    // What arrives is in no file yet.
+    Editor.Active().MarkNeverSaved();
     Editor.ActiveBank().StartReceive(0, userBank, true, 0);
     setEnabled(false);
 }
@@ -404,6 +445,8 @@ void TMainWindow::OnPerfReceived(TPerfBank&) {
     ShowStatus(QStringLiteral("Ready"), QString());
     setEnabled(true);
     BankLists::FillBankList(Editor.Active());
+    // The whole bank received is one step: one undo puts back what it replaced.
+    EditSteps->CommitStep(QStringLiteral("User bank receive"));
     QTimer::singleShot(AfterBankReceiveMs, this, [this] {
         if (Freed) {
             return;
@@ -505,6 +548,13 @@ void TMainWindow::ReloadActLayer() {
     ShowMixControls();
 }
 
+void TMainWindow::ReshowPerformance() {
+    for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
+        ReadLayerCaches(layer);
+    }
+    ShowPerformance();
+}
+
 void TMainWindow::KeyboardKeyClick(TVurxKeybd&, int key, int velocity) {
     if (MidiPort) {
         MidiPort->SendShortMsg(NoteOnStatus, KeyboardChannel, key + OctaveShift(), velocity);
@@ -535,6 +585,9 @@ void TMainWindow::ImageBGMouseDown(Qt::MouseButton button) {
         StartWindowMove();
     }
     PopupOpen = false;
+    if (button == Qt::RightButton) {
+        PageMenu.Popup(this, QCursor::pos());
+    }
 }
 
 bool TMainWindow::StartWindowMove() {

@@ -8,11 +8,13 @@
 
 #include "BankWorkspace.h"
 #include "Controls.h"
+#include "EditHistory.h"
 #include "EditorArea.h"
 #include "EditorPrompts.h"
 #include "EditorState.h"
 #include "MidiBackend.h"
 #include "PageBackground.h"
+#include "PageContextMenu.h"
 #include "PageControls.h"
 #include "Preferences.h"
 #include "Skin.h"
@@ -49,6 +51,9 @@ public:
     static constexpr int StartupPauseMs = 300;
     static constexpr int AfterBankReceiveMs = 500;
     static constexpr int BeforePortFreedMs = 200;
+    // How often the window looks whether the banks changed: marks and the session follow
+    // within this time of a change.
+    static constexpr int ChangePollMs = 500;
 
     // FormCreate up to the first performance sent; the rest follows the protocol's pause, then
     // OnCreated is raised.
@@ -80,6 +85,9 @@ public:
     void RestoreLayerSwitches();
     // Re-reads the edit layer's caches after its block was replaced and shows it.
     void ReloadActLayer();
+    // The performance being edited changed under the controls (an undo): re-read every layer's
+    // caches and show it, keeping the edit layer and sending nothing.
+    void ReshowPerformance();
 
     EditorState& State() { return Editor; }
     const VoiceLists& Voices() const { return VoiceNames; }
@@ -89,6 +97,8 @@ public:
     TVurxMidiPort& Port() { return *MidiPort; }
     TSystemSetup& SystemSetup() { return *Setup; }
     EditorPrompts& UserPrompts() { return *Prompts; }
+    EditHistory& Steps() { return *EditSteps; }
+    PageContextMenu& ContextMenu() { return PageMenu; }
 
     // Puts the instrument's controller assignments and scene source on the preferences panel.
     void OnSettingsReceived(TSystemSetup& sender);
@@ -129,6 +139,10 @@ private:
     void BtnGlobalExitMouseUp();
     void WireWindowControls();
     void RefreshPageArt();
+    void AddHistoryMenu();
+    // Closes a finished gesture's step and shows which banks differ from their files.
+    void FollowChanges();
+    void RefreshMarks();
 
     EditorEnvironment Environment;
     MessageBoxPrompts BoxPrompts;
@@ -148,8 +162,11 @@ private:
     std::unique_ptr<TVurxMidiPort> MidiPort;
     std::unique_ptr<TSystemSetup> Setup;
     std::vector<std::unique_ptr<EditorArea>> Areas;
+    PageContextMenu PageMenu;
+    EditHistory* EditSteps = nullptr;
 
     QTimer StatusTimer;
+    QTimer ChangePoll;
     bool StatusOn = false;
     QString SavedLine1;
     QString SavedLine2;

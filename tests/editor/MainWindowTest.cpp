@@ -5,6 +5,7 @@
 #include "TVurxMidiPort.h"
 #include "Zq4nEmulator.h"
 
+#include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -196,6 +197,11 @@ TEST_F(MainWindow, MouseDownRightAfterAPopupChoiceDoesNotDragTheNextOneDoes) {
     QTest::mousePress(background, Qt::LeftButton, {}, bare);
     QTest::mouseRelease(background, Qt::LeftButton, {}, bare);
     EXPECT_EQ(Window->MoveRequests, 1);
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "the right button opens the page's menu";
+        menu->close();
+    });
     QTest::mousePress(background, Qt::RightButton, {}, bare);
     EXPECT_EQ(Window->MoveRequests, 1);
 }
