@@ -37,6 +37,8 @@ Preferences LoadPreferences(QSettings& settings) {
     loaded.RandomizeAEG = ReadFlag(settings, QStringLiteral("RandomizeAEG"), defaults.RandomizeAEG);
     loaded.RandomizeFEG = ReadFlag(settings, QStringLiteral("RandomizeFEG"), defaults.RandomizeFEG);
     loaded.RandomizePEG = ReadFlag(settings, QStringLiteral("RandomizePEG"), defaults.RandomizePEG);
+    loaded.RestoreSession =
+        ReadFlag(settings, QStringLiteral("RestoreSession"), defaults.RestoreSession);
     settings.endGroup();
     return loaded;
 }
@@ -50,6 +52,7 @@ void SavePreferences(const Preferences& preferences, QSettings& settings) {
     settings.setValue(QStringLiteral("RandomizeAEG"), FlagText(preferences.RandomizeAEG));
     settings.setValue(QStringLiteral("RandomizeFEG"), FlagText(preferences.RandomizeFEG));
     settings.setValue(QStringLiteral("RandomizePEG"), FlagText(preferences.RandomizePEG));
+    settings.setValue(QStringLiteral("RestoreSession"), FlagText(preferences.RestoreSession));
     settings.endGroup();
     settings.sync();
 }

@@ -3,7 +3,8 @@
 // The editor's own preferences: the two MIDI device names, hints, the long transfer pause and
 // the envelope groups the layer randomizer touches. They live in QSettings (the registry key
 // Software\Orvanto\Sonvirelle\Zq4n on Windows, an INI file under the user's configuration folder
-// elsewhere) as seven string values, booleans as "1" and "0".
+// elsewhere) as string values, booleans as "1" and "0": the seven the editor always had and the new
+// RestoreSession.
 
 #include <QString>
 
@@ -19,6 +20,8 @@ struct Preferences {
     bool RandomizeAEG = false;
     bool RandomizeFEG = false;
     bool RandomizePEG = false;
+    // Beyond the seven: bring back the last session's unsaved work at start.
+    bool RestoreSession = true;
 };
 
 // The pause between two performances of a bank send or receive, in milliseconds.

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -60,6 +61,11 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     environment.CatalogueFile = catalogue;
     environment.HelpFile = FindDataFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
     environment.ProgramDir = options.ProgramDir;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!data.isEmpty()) {
+        environment.SessionFolder = data + QStringLiteral("/session");
+        environment.BackupFolder = data + QStringLiteral("/backups");
+    }
     TMainWindow window(environment);
     AddEditorAreas(window);
     window.setAttribute(Qt::WA_QuitOnClose);

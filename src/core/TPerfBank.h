@@ -38,6 +38,8 @@ public:
     std::string ReceiveName;
     StatusEvent OnStatus;
     ReceiveDoneEvent OnReceiveDone;
+    // A file is about to be saved over (the user agreed): the owner may keep a copy of it first.
+    std::function<void(const std::string& fileName)> OnBeforeOverwrite;
     bool ShowProgress = true;
     MidiLink* Port = nullptr;
     BankPrompts* Prompts = nullptr;

@@ -98,6 +98,12 @@ void EditHistory::Restart() {
     RefreshActions();
 }
 
+void EditHistory::Resume(std::vector<HistoryStep> steps, std::size_t done) {
+    Restart();
+    List.Load(std::move(steps), done);
+    RefreshActions();
+}
+
 QString EditHistory::GestureName(const QWidget* widget) {
     for (; widget != nullptr; widget = widget->parentWidget()) {
         const std::string name = widget->objectName().toStdString();

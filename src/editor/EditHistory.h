@@ -29,6 +29,8 @@ public:
 
     // What the banks hold now is the start of the history (after creation or a restore).
     void Restart();
+    // The same, with the steps of a restored session, `done` of them done.
+    void Resume(std::vector<HistoryStep> steps, std::size_t done);
     // Closes the open gesture's step under `name`.
     void CommitStep(const QString& name);
     // Closes the open gesture's step under its own name unless a mouse button is still held.

@@ -16,8 +16,6 @@ namespace sonvirelle {
 class TPerfBank;
 class TVurxLabel;
 
-using BankContents = std::array<PerformanceRecord, BankSize>;
-
 // One of the editor's two banks with the list and the label that show it.
 struct TPerfBankArray {
     std::unique_ptr<TPerfBank> Bank;

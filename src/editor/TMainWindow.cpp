@@ -2,6 +2,7 @@
 
 #include "BankLists.h"
 #include "DefaultMidiBackends.h"
+#include "FileBackups.h"
 #include "SkinPalette.h"
 #include "TAboutWindow.h"
 #include "TPerfBank.h"
@@ -86,6 +87,7 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
     ChangePoll.setInterval(ChangePollMs);
     connect(&ChangePoll, &QTimer::timeout, this, [this] { FollowChanges(); });
     ChangePoll.start();
+    StartSession();
 
     Editor.ActiveBank().SendPerformance(Editor.ActPerf, 0, 0, 0);
     Editor.ActiveBank().CopyOut(Editor.ActPerf, Editor.UndoPerf);
@@ -175,12 +177,42 @@ void TMainWindow::AddHistoryMenu() {
     });
 }
 
+void TMainWindow::StartSession() {
+    if (Environment.SessionFolder.isEmpty()) {
+        return;
+    }
+    Session = std::make_unique<SessionKeeper>(*this, Environment.SessionFolder);
+    // Before the first performance goes out, so the instrument gets the one being edited.
+    SessionRestored = Session->Restore();
+    PageMenu.AddSection([this](QMenu& menu) {
+        QAction* restore = menu.addAction(QStringLiteral("Restore the session at start"));
+        restore->setCheckable(true);
+        restore->setChecked(Settings.RestoreSession);
+        connect(restore, &QAction::toggled, this,
+                [this](bool on) { Settings.RestoreSession = on; });
+    });
+}
+
+void TMainWindow::KeepReplacedFile(const std::string& fileName) {
+    const QString problem =
+        FileBackups::Keep(QString::fromStdString(fileName), Environment.BackupFolder);
+    if (!problem.isEmpty()) {
+        Prompts->ShowError(QStringLiteral("No copy of the file being replaced could be kept: "
+                                          "%1.\nThe file is saved over all the same.")
+                               .arg(problem),
+                           QStringLiteral("Backup"));
+    }
+}
+
 void TMainWindow::FollowChanges() {
     if (Freed) {
         return;
     }
     EditSteps->Settle();
     RefreshMarks();
+    if (Session) {
+        Session->Poll();
+    }
 }
 
 void TMainWindow::RefreshMarks() {
@@ -244,6 +276,9 @@ void TMainWindow::CreateBank(int bankNo, const char* listName, const char* label
         ShowStatus(QString::fromStdString(line1), QString::fromStdString(line2));
     };
     entry.Bank->OnReceiveDone = [this](TPerfBank& sender) { OnPerfReceived(sender); };
+    if (!Environment.BackupFolder.isEmpty()) {
+        entry.Bank->OnBeforeOverwrite = [this](const std::string& file) { KeepReplacedFile(file); };
+    }
     entry.ListView = &Pages.Get<QTreeWidget>(listName);
     entry.NameLabel = &Pages.Get<TVurxLabel>(labelName);
     entry.FileName = QStringLiteral("Unnamed");
@@ -256,6 +291,12 @@ void TMainWindow::FinishCreate() {
         return;
     }
     Editor.ResetEditing();
+    if (SessionRestored) {
+        Editor.ActLayer = Session->RestoredLayer();
+        Pages.Get<TVurxBtn>("BtnLayer" + std::to_string(Editor.ActLayer) + "Edit")
+            .SetSwitched(true);
+        ReshowPerformance();
+    }
     CreationDone = true;
     if (ShowPending) {
         FormShow();
@@ -316,6 +357,9 @@ void TMainWindow::FormShow() {
     }
     SysExToSetup = true;
     Setup->RequestSettings();
+    if (SessionRestored) {
+        ShowStatus(QStringLiteral("Session restored"), QString());
+    }
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
@@ -329,6 +373,11 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     }
     Closing = true;
     SavePreferences(Settings);
+    // EXIT asks nothing: what is not saved to files is in the session for the next start.
+    if (Session) {
+        EditSteps->Settle();
+        Session->Close();
+    }
     MidiPort->OnMidiReceive = nullptr;
     // The window stays until it really closes: closing a hidden window would not end the program.
     setEnabled(false);
@@ -346,6 +395,7 @@ void TMainWindow::FreeOwnedObjects() {
     Freed = true;
     StatusTimer.stop();
     ChangePoll.stop();
+    Session.reset();
     if (MidiPort) {
         MidiPort->OnMidiReceive = nullptr;
     }

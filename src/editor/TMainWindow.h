@@ -17,6 +17,7 @@
 #include "PageContextMenu.h"
 #include "PageControls.h"
 #include "Preferences.h"
+#include "SessionKeeper.h"
 #include "Skin.h"
 #include "TMidiMsg.h"
 
@@ -42,6 +43,9 @@ struct EditorEnvironment {
     QString CatalogueFile;            // "Patches.dat"
     QString HelpFile;                 // "Readme.rtf"
     QString ProgramDir;               // where the file dialogs start
+    // Where the session is kept and where files saved over are copied first; none when empty.
+    QString SessionFolder;
+    QString BackupFolder;
 };
 
 class TMainWindow : public QWidget {
@@ -140,6 +144,8 @@ private:
     void WireWindowControls();
     void RefreshPageArt();
     void AddHistoryMenu();
+    void StartSession();
+    void KeepReplacedFile(const std::string& fileName);
     // Closes a finished gesture's step and shows which banks differ from their files.
     void FollowChanges();
     void RefreshMarks();
@@ -164,6 +170,8 @@ private:
     std::vector<std::unique_ptr<EditorArea>> Areas;
     PageContextMenu PageMenu;
     EditHistory* EditSteps = nullptr;
+    std::unique_ptr<SessionKeeper> Session;
+    bool SessionRestored = false;
 
     QTimer StatusTimer;
     QTimer ChangePoll;

@@ -35,6 +35,7 @@ TEST_F(PreferencesTest, FirstStartGivesTheDefaults) {
     EXPECT_FALSE(loaded.RandomizeAEG);
     EXPECT_FALSE(loaded.RandomizeFEG);
     EXPECT_FALSE(loaded.RandomizePEG);
+    EXPECT_TRUE(loaded.RestoreSession) << "work is protected unless the user says otherwise";
     EXPECT_EQ(TransferPause(loaded), 100);
 }
 
@@ -66,6 +67,7 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     saved.ShowHints = false;
     saved.LongDelay = true;
     saved.RandomizeFEG = true;
+    saved.RestoreSession = false;
     {
         QSettings settings(Path, QSettings::IniFormat);
         SavePreferences(saved, settings);
@@ -74,6 +76,7 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     EXPECT_EQ(raw.value(QStringLiteral("Zq4n/ShowHints")), QVariant(QStringLiteral("0")));
     EXPECT_EQ(raw.value(QStringLiteral("Zq4n/LongDelay")), QVariant(QStringLiteral("1")));
     EXPECT_EQ(raw.value(QStringLiteral("Zq4n/RandomizeAEG")), QVariant(QStringLiteral("0")));
+    EXPECT_EQ(raw.value(QStringLiteral("Zq4n/RestoreSession")), QVariant(QStringLiteral("0")));
 
     const Preferences loaded = Load();
     EXPECT_EQ(loaded.MidiInDevice, saved.MidiInDevice);
@@ -83,6 +86,7 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     EXPECT_FALSE(loaded.RandomizeAEG);
     EXPECT_TRUE(loaded.RandomizeFEG);
     EXPECT_FALSE(loaded.RandomizePEG);
+    EXPECT_FALSE(loaded.RestoreSession);
     EXPECT_EQ(TransferPause(loaded), 300);
 }
 

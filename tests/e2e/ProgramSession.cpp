@@ -111,7 +111,8 @@ void ProgramSession::StartProgram() {
         std::vector<std::string>{SONVIRELLE_PROGRAM},
         std::vector<std::string>{
             "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + ConfigFolder().string(),
-            "SONVIRELLE_MIDI_API=jack", "SONVIRELLE_AUTOMATION_SOCKET=" + socket},
+            "XDG_DATA_HOME=" + DataFolder().string(), "SONVIRELLE_MIDI_API=jack",
+            "SONVIRELLE_AUTOMATION_SOCKET=" + socket},
         Folder / ("program-" + std::to_string(Starts) + ".log"));
     ASSERT_TRUE(Program->Started());
     ASSERT_TRUE(Hook.Connect(socket, 60s, [&] { return Program->Running(); }))

@@ -92,6 +92,8 @@ protected:
 
 private:
     std::filesystem::path ConfigFolder() const { return Folder / "config"; }
+    // The program's data folder (its session and the copies of files saved over) is under it.
+    std::filesystem::path DataFolder() const { return Folder / "data"; }
     int Starts = 0;
 };
 
