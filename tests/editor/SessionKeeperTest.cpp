@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fstream>
+#include <iterator>
+
 namespace sonvirelle::testing {
 namespace {
 
@@ -45,6 +48,7 @@ protected:
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
         environment.SessionFolder = Folder();
+        environment.BackupFolder = QDir(Data.path()).filePath(QStringLiteral("backups"));
         Window = std::make_unique<TMainWindow>(environment);
         AddEditorAreas(*Window);
         ShowWhenCreated(*Window);
@@ -144,6 +148,24 @@ TEST_F(SessionRestart, AFolderThatCannotBeWrittenGivesOneMessageAndEditingGoesOn
     EXPECT_EQ(Prompts.Errors.size(), 1);
     EXPECT_TRUE(Prompts.Errors[0].contains(QStringLiteral("Editing goes on")));
     EXPECT_EQ(BankOf(1).GetMasterVolume(0), 30);
+}
+
+TEST_F(SessionRestart, AFileSavedOverIsKeptUnderBackupsFirst) {
+    Start();
+    const std::string file = QDir(Data.path()).filePath(QStringLiteral("live.SPB")).toStdString();
+    TPerfBank& bank = BankOf(1);
+    ASSERT_TRUE(bank.SaveBankFile(file, false, 0));
+    std::ifstream first(file, std::ios::binary);
+    const std::string firstBytes{std::istreambuf_iterator<char>(first), {}};
+    bank.SetMasterVolume(0, 1);
+    ASSERT_TRUE(bank.SaveBankFile(file, false, 0));
+    const QDir backups(QDir(Data.path()).filePath(QStringLiteral("backups")));
+    const QStringList kept = backups.entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QFile copy(backups.filePath(kept[0]));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll().toStdString(), firstBytes);
+    EXPECT_TRUE(kept[0].startsWith(QStringLiteral("live.SPB.")));
 }
 
 } // namespace
