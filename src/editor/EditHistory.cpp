@@ -50,6 +50,7 @@ bool StartsGesture(const QEvent& event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
+    case QEvent::Drop:
         return true;
     case QEvent::KeyPress: {
         const int key = static_cast<const QKeyEvent&>(event).key();
@@ -124,7 +125,8 @@ bool EditHistory::eventFilter(QObject* watched, QEvent* event) {
         // there, or typing a name would close a step at every letter.
         const bool control = widget != &Window && Window.isAncestorOf(widget);
         if (control && Banks()[0] != nullptr) {
-            Begin(GestureName(widget));
+            Begin(event->type() == QEvent::Drop ? QStringLiteral("Drag and drop")
+                                                : GestureName(widget));
         }
     }
     return false;

@@ -10,12 +10,6 @@
 
 namespace sonvirelle {
 
-namespace {
-
-const QString Caption = QStringLiteral("Session");
-
-} // namespace
-
 SessionKeeper::SessionKeeper(TMainWindow& window, QString folder)
     : Window(window), Folder(std::move(folder)),
       Writer(std::make_unique<SessionWriter>(SessionFolder::SessionFile(Folder), &window)) {
@@ -25,11 +19,7 @@ SessionKeeper::SessionKeeper(TMainWindow& window, QString folder)
 SessionKeeper::~SessionKeeper() = default;
 
 bool SessionKeeper::Restore() {
-    QString message;
-    std::optional<SessionData> session = SessionFolder::Read(Folder, message);
-    if (!message.isEmpty()) {
-        Window.UserPrompts().ShowError(message, Caption);
-    }
+    std::optional<SessionData> session = SessionFolder::Read(Folder, Message);
     if (!session || !session->HoldsUnsavedWork()) {
         return false;
     }

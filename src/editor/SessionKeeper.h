@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace sonvirelle {
 
@@ -18,6 +19,8 @@ class TMainWindow;
 // once; editing goes on.
 class SessionKeeper {
 public:
+    static inline const QString Caption = QStringLiteral("Session"); // of its messages
+
     SessionKeeper(TMainWindow& window, QString folder);
     ~SessionKeeper();
 
@@ -26,6 +29,9 @@ public:
     bool Restore();
     // The edit layer the restored session was on; shown once the window is complete.
     int RestoredLayer() const { return Layer; }
+    // What the user must be told about the last session (it was set aside), once the window is
+    // on screen; empty when nothing.
+    QString TakeMessage() { return std::exchange(Message, QString()); }
     // Writes the session when it differs from the last one written.
     void Poll();
     // Writes the session one last time and waits until it is on the disk.
@@ -42,6 +48,7 @@ private:
     std::unique_ptr<SessionWriter> Writer;
     std::optional<SessionData> LastSubmitted;
     int Layer = 1;
+    QString Message;
     bool ProblemShown = false;
 };
 

@@ -360,6 +360,13 @@ void TMainWindow::FormShow() {
     if (SessionRestored) {
         ShowStatus(QStringLiteral("Session restored"), QString());
     }
+    if (Session) {
+        // Told once the window is up, not while the splash is still showing.
+        if (const QString message = Session->TakeMessage(); !message.isEmpty()) {
+            QTimer::singleShot(
+                0, this, [this, message] { Prompts->ShowError(message, SessionKeeper::Caption); });
+        }
+    }
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {

@@ -92,9 +92,11 @@ protected:
 
 private:
     std::filesystem::path ConfigFolder() const { return Folder / "config"; }
+    int Starts = 0;
+
+protected:
     // The program's data folder (its session and the copies of files saved over) is under it.
     std::filesystem::path DataFolder() const { return Folder / "data"; }
-    int Starts = 0;
 };
 
 } // namespace sonvirelle::e2e

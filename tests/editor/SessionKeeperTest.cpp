@@ -128,7 +128,7 @@ TEST_F(SessionRestart, ADamagedSessionIsSetAsideWithAMessageAndTheStartGoesOn) {
     file.write("SONVSESS and then nonsense that is no session at all");
     file.close();
     Start();
-    ASSERT_EQ(Prompts.Errors.size(), 1);
+    ASSERT_TRUE(WaitFor([&] { return Prompts.Errors.size() == 1; }, std::chrono::seconds(3)));
     EXPECT_TRUE(Prompts.Errors[0].startsWith(QStringLiteral("Session: The last session could")));
     EXPECT_EQ(QDir(Folder()).entryList({QStringLiteral("session-unreadable-*.svs")}).size(), 1);
     EXPECT_EQ(Edited(), MakeInitPerf());
