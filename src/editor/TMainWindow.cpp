@@ -56,7 +56,7 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
       BoxPrompts(this), Prompts(Environment.Prompts != nullptr ? Environment.Prompts : &BoxPrompts),
       ImageBG(new PageBackground(this)), PanelBankEdit(new PageBackground(this)),
       PanelPrefs(new PageBackground(this)), Pages(Artwork) {
-    setWindowTitle(QStringLiteral("Sonvirelle for Orvanto Zq4n[*]"));
+    setWindowTitle(Title);
     CreatePages();
 
     Settings = LoadPreferences();
@@ -224,7 +224,7 @@ void TMainWindow::RefreshMarks() {
         unsaved |= entry.Unsaved();
         entry.NameLabel->SetText(entry.ShownName());
     }
-    setWindowModified(unsaved);
+    setWindowTitle(unsaved ? Title + u'*' : Title);
 }
 
 void TMainWindow::ShowPreferences() {

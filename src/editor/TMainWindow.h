@@ -58,6 +58,8 @@ public:
     // How often the window looks whether the banks changed: marks and the session follow
     // within this time of a change.
     static constexpr int ChangePollMs = 500;
+    // The window's title; a star follows it while a bank differs from its file.
+    static inline const QString Title = QStringLiteral("Sonvirelle for Orvanto Zq4n");
 
     // FormCreate up to the first performance sent; the rest follows the protocol's pause, then
     // OnCreated is raised.

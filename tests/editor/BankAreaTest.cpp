@@ -382,7 +382,7 @@ TEST_F(BankPage, BadFilesAndCancelledDialogsChangeNothing) {
 
 TEST_F(BankPage, ABankIsMarkedWhileItDiffersFromItsFile) {
     const auto label = [&](const char* name) {
-        return Get<TVurxLabel>(name).Text() + (Window->isWindowModified() ? " [*]" : "");
+        return Get<TVurxLabel>(name).Text() + (Window->windowTitle().endsWith('*') ? " [*]" : "");
     };
     const auto settled = [&](const char* name, const QString& text) {
         return WaitFor([&] { return label(name) == text; }, std::chrono::seconds(3));
