@@ -99,10 +99,13 @@ class BenchWindow {
 public:
     static constexpr int CreationTimeoutMs = 10000;
 
+    // With a session folder, the window keeps its session there as the program does.
     explicit BenchWindow(std::function<std::vector<std::unique_ptr<MidiBackend>>()> makeBackends =
-                             BuiltInEmulatorOnly) {
+                             BuiltInEmulatorOnly,
+                         QString sessionFolder = {}) {
         EditorEnvironment environment;
         environment.MakeBackends = std::move(makeBackends);
+        environment.SessionFolder = std::move(sessionFolder);
         environment.Prompts = &Prompts;
         environment.CatalogueFile = QStringLiteral(SONVIRELLE_SOURCE_DIR "/data/Patches.dat");
         Window = std::make_unique<TMainWindow>(environment);

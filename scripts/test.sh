@@ -30,6 +30,7 @@ cleanup() {
 trap cleanup EXIT
 
 export XDG_CONFIG_HOME=$scratch/config
+export XDG_DATA_HOME=$scratch/data
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0

@@ -52,6 +52,8 @@ Preferences LoadPreferences(QSettings& settings) {
         ReadFlag(settings, QStringLiteral("VerifyAfterSend"), defaults.VerifyAfterSend);
     loaded.FindInstrument =
         ReadFlag(settings, QStringLiteral("FindInstrument"), defaults.FindInstrument);
+    loaded.RestoreSession =
+        ReadFlag(settings, QStringLiteral("RestoreSession"), defaults.RestoreSession);
     settings.endGroup();
     return loaded;
 }
@@ -70,6 +72,7 @@ void SavePreferences(const Preferences& preferences, QSettings& settings) {
     settings.setValue(QStringLiteral("BackupBeforeSend"), FlagText(preferences.BackupBeforeSend));
     settings.setValue(QStringLiteral("VerifyAfterSend"), FlagText(preferences.VerifyAfterSend));
     settings.setValue(QStringLiteral("FindInstrument"), FlagText(preferences.FindInstrument));
+    settings.setValue(QStringLiteral("RestoreSession"), FlagText(preferences.RestoreSession));
     settings.endGroup();
     settings.sync();
 }

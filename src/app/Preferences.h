@@ -1,10 +1,10 @@
 #pragma once
 
 // The editor's own preferences: the two MIDI device names, hints, the long transfer pause, the
-// envelope groups the layer randomizer touches and how bank transfers protect the user's work.
-// They live in QSettings (the registry key Software\Orvanto\Sonvirelle\Zq4n on Windows, an INI
-// file under the user's configuration folder elsewhere) as string values, booleans as "1" and
-// "0", numbers in decimal.
+// envelope groups the layer randomizer touches, how bank transfers protect the user's work,
+// finding the instrument and bringing back the last session. They live in QSettings (the
+// registry key Software\Orvanto\Sonvirelle\Zq4n on Windows, an INI file under the user's
+// configuration folder elsewhere) as string values, booleans as "1" and "0", numbers in decimal.
 
 #include <QString>
 
@@ -30,6 +30,8 @@ struct Preferences {
     // Look for the instrument among the MIDI devices when no device is stored or a stored one is
     // absent.
     bool FindInstrument = true;
+    // Beyond the seven: bring back the last session's unsaved work at start.
+    bool RestoreSession = true;
 };
 
 inline constexpr int MaxTransferRetries = 10;

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -91,6 +92,11 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     environment.HelpFile = FindDataFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
     environment.ProgramDir = options.ProgramDir;
     environment.SearchForInstrument = true;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!data.isEmpty()) {
+        environment.SessionFolder = data + QStringLiteral("/session");
+        environment.BackupFolder = data + QStringLiteral("/backups");
+    }
     TMainWindow window(environment);
     AddEditorAreas(window);
     window.setAttribute(Qt::WA_QuitOnClose);

@@ -19,6 +19,7 @@ inline constexpr std::size_t NameLength = 8;
 
 using PerformanceRecord = std::array<std::uint8_t, PerfSize>;
 using LayerBlock = std::array<std::uint8_t, LayerSize>;
+using BankContents = std::array<PerformanceRecord, BankSize>;
 
 // Record offset of the Layer block of layer 1..4.
 constexpr int LayerOffset(int layer) {

@@ -111,11 +111,8 @@ void TPerfBank::SetPerfName(int perf, std::string_view text) {
     for (std::size_t i = 0; i < NameLength; ++i) {
         Workspace.ActivePerf[i] = i < text.size() ? NameByte(text[i]) : std::uint8_t{' '};
     }
-    if (CanSendChanges()) {
-        const std::span<const std::uint8_t> name(Workspace.ActivePerf.data(), NameLength);
-        SendFrame(WriteBulkDump(Workspace.SysExBuffer, {EditBufferHigh, 0x00, 0x00}, name));
-    }
     StoreActive(perf);
+    SendPerfName(perf);
 }
 
 int TPerfBank::GetParam(Param param, int perf, int index) {
@@ -165,6 +162,31 @@ int TPerfBank::ReadValue(const ParameterDescriptor& row, int index) const {
 void TPerfBank::WriteValue(const ParameterDescriptor& row, int index, int value) {
     auto& record = Workspace.ActivePerf;
     const int at = row.RecordOffset(index);
+    switch (row.packing) {
+    case Packing::Byte:
+    case Packing::Assign2Type:
+        record[at] = static_cast<std::uint8_t>(value);
+        break;
+    case Packing::Pair:
+    case Packing::VoiceBank:
+        record[at] = High7(value);
+        record[at + 1] = Low7(value);
+        break;
+    case Packing::Nibbles:
+        record[at] = static_cast<std::uint8_t>(value / 16);
+        record[at + 1] = static_cast<std::uint8_t>(value % 16);
+        break;
+    case Packing::Assign2Layer: // stored as 0..3
+        record[at] = static_cast<std::uint8_t>(value - 1);
+        break;
+    }
+    SendValue(row, index);
+}
+
+// Sends what ActivePerf holds for one parameter, in the frames its packing calls for.
+void TPerfBank::SendValue(const ParameterDescriptor& row, int index) {
+    const auto& record = Workspace.ActivePerf;
+    const int at = row.RecordOffset(index);
     const bool layer = row.scope == Scope::Layer;
     const auto mid = static_cast<std::uint8_t>(layer ? index : 0);
     const auto addressLow = [&](int recordOffset) {
@@ -181,34 +203,35 @@ void TPerfBank::WriteValue(const ParameterDescriptor& row, int index, int value)
 
     switch (row.packing) {
     case Packing::Byte:
-        record[at] = static_cast<std::uint8_t>(value);
         sendOne(at);
         break;
     case Packing::Pair:
-        record[at] = High7(value);
-        record[at + 1] = Low7(value);
-        sendTwo(at);
-        break;
     case Packing::Nibbles:
-        record[at] = static_cast<std::uint8_t>(value / 16);
-        record[at + 1] = static_cast<std::uint8_t>(value % 16);
-        sendTwo(at);
-        break;
-    case Packing::Assign2Layer: // the layer byte opens the slot's pair, stored as 0..3
-        record[at] = static_cast<std::uint8_t>(value - 1);
+    case Packing::Assign2Layer: // the layer byte opens the slot's pair
         sendTwo(at);
         break;
     case Packing::Assign2Type: // the type byte closes the pair: send from the layer byte
-        record[at] = static_cast<std::uint8_t>(value);
         sendTwo(at - 1);
         break;
     case Packing::VoiceBank: // bank select high, low, then the voice number again
-        record[at] = High7(value);
         sendOne(at);
-        record[at + 1] = Low7(value);
         sendOne(at + 1);
         sendOne(at + 2);
         break;
+    }
+}
+
+void TPerfBank::SendParameter(Param param, int perf, int index) {
+    const ParameterDescriptor& row = Describe(param);
+    if (row.IsValidIndex(index) && ValidIndex(perf, true)) {
+        SendValue(row, index);
+    }
+}
+
+void TPerfBank::SendPerfName(int perf) {
+    if (ValidIndex(perf, true) && CanSendChanges()) {
+        const std::span<const std::uint8_t> name(Workspace.ActivePerf.data(), NameLength);
+        SendFrame(WriteBulkDump(Workspace.SysExBuffer, {EditBufferHigh, 0x00, 0x00}, name));
     }
 }
 

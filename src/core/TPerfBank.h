@@ -38,6 +38,8 @@ public:
     std::string ReceiveName;
     StatusEvent OnStatus;
     ReceiveDoneEvent OnReceiveDone;
+    // A file is about to be saved over (the user agreed): the owner may keep a copy of it first.
+    std::function<void(const std::string& fileName)> OnBeforeOverwrite;
     bool ShowProgress = true;
     MidiLink* Port = nullptr;
     BankPrompts* Prompts = nullptr;
@@ -76,6 +78,10 @@ public:
     // layer for layer parameters, the slot or knob number for indexed ones, ignored otherwise.
     int GetParam(Param param, int perf, int index = 0);
     void SetParam(Param param, int perf, int index, bool allLayers, int value);
+    // Send what slot perf holds for one parameter, or its name, as the setter would have sent
+    // it, and change nothing: how the instrument follows a slot whose bytes were put back.
+    void SendParameter(Param param, int perf, int index);
+    void SendPerfName(int perf);
 
 #define SONVIRELLE_COMMON_ACCESSORS(Name, ...)                                                     \
     int Get##Name(int perf) {                                                                      \
@@ -166,6 +172,7 @@ private:
     }
     void SendFrame(std::size_t length);
     void WriteValue(const ParameterDescriptor& row, int index, int value);
+    void SendValue(const ParameterDescriptor& row, int index);
     int ReadValue(const ParameterDescriptor& row, int index) const;
 
     void Status(const std::string& line1, const std::string& line2);

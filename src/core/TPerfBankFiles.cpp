@@ -117,6 +117,9 @@ std::optional<Bytes> TPerfBank::ReadFile(const std::string& fileName, std::size_
 }
 
 bool TPerfBank::WriteFile(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+    if (OnBeforeOverwrite && FileExists(fileName)) {
+        OnBeforeOverwrite(fileName);
+    }
     const FileWriteResult result = WriteFileAtomically(fileName, bytes);
     switch (result.status) {
     case FileStatus::Done:

@@ -23,7 +23,6 @@ namespace sonvirelle {
 
 namespace {
 
-
 // The file kinds SavePerformanceFile takes for the two performance filters.
 constexpr int PerformanceFileKind = 0;
 constexpr int SysExFileKind = 2;
@@ -270,6 +269,7 @@ void BankArea::BtnBEBankFileLoadMouseUp() {
         return;
     }
     active.FileName = answer->File;
+    active.MarkSaved();
     BankLists::FillBankList(active);
     Reload(0);
 }
@@ -287,6 +287,7 @@ void BankArea::BtnBEBankFileSaveMouseUp() {
         return;
     }
     active.FileName = answer->File;
+    active.MarkSaved();
     BankLists::FillBankList(active);
 }
 
@@ -341,7 +342,7 @@ void BankArea::FillContextMenu(QMenu& menu) {
 
 void BankArea::RestoreFromBackup(int userBank) {
     const auto answer = Window.UserPrompts().AskFile(
-        {false, BankOpenFilters, UserBankTransfers::BackupFolder(), QString()});
+        {false, BankOpenFilters(), UserBankTransfers::BackupFolder(), QString()});
     if (answer) {
         Window.Transfers().Restore(userBank, answer->File);
     }

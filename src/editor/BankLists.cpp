@@ -6,7 +6,6 @@
 #include "ValueTables.h"
 #include "VoiceCatalogue.h"
 
-#include <QFileInfo>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -43,12 +42,16 @@ void PrepareBankList(QTreeWidget& listView) {
 
 void FillBankList(TPerfBankArray& bank) {
     for (int slot = 0; slot < BankSize; ++slot) {
-        SetListRow(*bank.ListView, slot, QString::fromStdString(bank.Bank->GetPerfName(slot)),
-                   QString::fromStdString(CategoryCode(bank.Bank->GetCategory(slot))));
+        RefreshRow(bank, slot);
     }
     if (bank.NameLabel != nullptr) {
-        bank.NameLabel->SetText(QFileInfo(bank.FileName).fileName());
+        bank.NameLabel->SetText(bank.ShownName());
     }
+}
+
+void RefreshRow(TPerfBankArray& bank, int index) {
+    SetListRow(*bank.ListView, index, QString::fromStdString(bank.Bank->GetPerfName(index)),
+               QString::fromStdString(CategoryCode(bank.Bank->GetCategory(index))));
 }
 
 void SetListRow(QTreeWidget& listView, int index, const QString& name,

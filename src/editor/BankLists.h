@@ -18,6 +18,8 @@ void PrepareBankList(QTreeWidget& listView);
 // Every row from the bank, then the bank's name label from its file name.
 void FillBankList(TPerfBankArray& bank);
 void SetListRow(QTreeWidget& listView, int index, const QString& name, const QString& abbreviation);
+// Row index from what the bank holds in that slot now.
+void RefreshRow(TPerfBankArray& bank, int index);
 // Selects row index, makes it the current row and scrolls it into view.
 void SelectListRow(QTreeWidget& listView, int index);
 // The selected row, or -1.

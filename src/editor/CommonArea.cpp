@@ -193,6 +193,8 @@ void CommonArea::EndNameEntry() {
     const int perf = Perf();
     bank.SetPerfName(perf, EditText.toStdString());
     UpdateListRow(EditText, bank.GetCategory(perf));
+    // The keys typed may each have looked like a gesture of their own; the name is one step.
+    Window.Steps().CommitStep(QStringLiteral("Performance name"));
 }
 
 void CommonArea::TypeNameKey(int keyCode) {

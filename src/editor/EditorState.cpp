@@ -1,6 +1,9 @@
 #include "EditorState.h"
 
+#include "TPerfBank.h"
 #include "VoiceCatalogue.h"
+
+#include <QFileInfo>
 
 namespace sonvirelle {
 
@@ -14,6 +17,36 @@ void EditorState::ResetEditing() {
     LayerBankIndex.fill(0);
     LayerPatch.fill(0);
     LayerOnSaved.fill(1);
+}
+
+BankContents TPerfBankArray::Contents() const {
+    BankContents contents{};
+    for (int slot = 0; slot < BankSize; ++slot) {
+        Bank->CopyOut(slot, contents[static_cast<std::size_t>(slot)]);
+    }
+    return contents;
+}
+
+void TPerfBankArray::MarkSaved() {
+    SavedContents = std::make_shared<const BankContents>(Contents());
+}
+
+bool TPerfBankArray::Unsaved() const {
+    if (!SavedContents) {
+        return true;
+    }
+    PerformanceRecord now{};
+    for (int slot = 0; slot < BankSize; ++slot) {
+        Bank->CopyOut(slot, now);
+        if (now != (*SavedContents)[static_cast<std::size_t>(slot)]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TPerfBankArray::ShownName() const {
+    return QFileInfo(FileName).fileName() + (Unsaved() ? QStringLiteral("*") : QString());
 }
 
 int VoiceLists::VoiceBankIndex(int msb, int lsb) const {

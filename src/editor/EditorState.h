@@ -22,6 +22,18 @@ struct TPerfBankArray {
     QTreeWidget* ListView = nullptr;
     TVurxLabel* NameLabel = nullptr;
     QString FileName = QStringLiteral("Unnamed");
+    // What the bank held when it was last loaded from or saved to its file (a new bank counts
+    // as saved as it is); none when it came from elsewhere and was never saved.
+    std::shared_ptr<const BankContents> SavedContents;
+
+    BankContents Contents() const;
+    // The bank now holds what its file holds.
+    void MarkSaved();
+    void MarkNeverSaved() { SavedContents.reset(); }
+    // The bank differs from its file, or has none.
+    bool Unsaved() const;
+    // The file-name part of FileName, marked with a star while unsaved.
+    QString ShownName() const;
 };
 
 // The voice names of the catalogue as the oscillator display and its popups use them.

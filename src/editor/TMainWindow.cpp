@@ -3,6 +3,7 @@
 #include "BankLists.h"
 #include "ControlAccess.h"
 #include "DefaultMidiBackends.h"
+#include "FileBackups.h"
 #include "MidiDeviceNames.h"
 #include "MidiMonitorWindow.h"
 #include "SkinPalette.h"
@@ -64,7 +65,7 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
       BoxPrompts(this), Prompts(Environment.Prompts != nullptr ? Environment.Prompts : &BoxPrompts),
       ImageBG(new PageBackground(this)), PanelBankEdit(new PageBackground(this)),
       PanelPrefs(new PageBackground(this)), Pages(Artwork) {
-    setWindowTitle(QStringLiteral("Sonvirelle for Orvanto Zq4n"));
+    setWindowTitle(Title);
     // The MIDI devices first: over JACK they open on a thread of their own while the pages are
     // built, and what is sent before they are open waits for them.
     Settings = LoadPreferences();
@@ -92,6 +93,14 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
     CreateBank(1, "Bank1Listview", "Bank1NameLabel");
     CreateBank(2, "Bank2Listview", "Bank2NameLabel");
     BankTransfers = std::make_unique<UserBankTransfers>(*this);
+    EditSteps = new EditHistory(*this);
+    EditSteps->Restart();
+    EditSteps->OnChanged = [this] { RefreshMarks(); };
+    AddHistoryMenu();
+    ChangePoll.setInterval(ChangePollMs);
+    connect(&ChangePoll, &QTimer::timeout, this, [this] { FollowChanges(); });
+    ChangePoll.start();
+    StartSession();
 
     Editor.ActiveBank().SendPerformance(Editor.ActPerf, 0, 0, 0);
     Editor.ActiveBank().CopyOut(Editor.ActPerf, Editor.UndoPerf);
@@ -207,6 +216,64 @@ void TMainWindow::WireWindowControls() {
     }
 }
 
+void TMainWindow::AddHistoryMenu() {
+    PageMenu.AddSection([this](QMenu& menu) {
+        EditSteps->PrepareActions();
+        menu.addAction(&EditSteps->UndoAction());
+        menu.addAction(&EditSteps->RedoAction());
+    });
+}
+
+void TMainWindow::StartSession() {
+    if (Environment.SessionFolder.isEmpty()) {
+        return;
+    }
+    Session = std::make_unique<SessionKeeper>(*this, Environment.SessionFolder);
+    // Before the first performance goes out, so the instrument gets the one being edited.
+    SessionRestored = Session->Restore();
+    PageMenu.AddSection([this](QMenu& menu) {
+        QAction* restore = menu.addAction(QStringLiteral("Restore the session at start"));
+        restore->setCheckable(true);
+        restore->setChecked(Settings.RestoreSession);
+        connect(restore, &QAction::toggled, this,
+                [this](bool on) { Settings.RestoreSession = on; });
+    });
+}
+
+void TMainWindow::KeepReplacedFile(const std::string& fileName) {
+    const QString problem =
+        FileBackups::Keep(QString::fromStdString(fileName), Environment.BackupFolder);
+    if (!problem.isEmpty()) {
+        Prompts->ShowError(QStringLiteral("No copy of the file being replaced could be kept: "
+                                          "%1.\nThe file is saved over all the same.")
+                               .arg(problem),
+                           QStringLiteral("Backup"));
+    }
+}
+
+void TMainWindow::FollowChanges() {
+    if (Freed) {
+        return;
+    }
+    EditSteps->Settle();
+    RefreshMarks();
+    if (Session) {
+        Session->Poll();
+    }
+}
+
+void TMainWindow::RefreshMarks() {
+    if (Freed) {
+        return;
+    }
+    bool unsaved = false;
+    for (TPerfBankArray& entry : Editor.Banks) {
+        unsaved |= entry.Unsaved();
+        entry.NameLabel->SetText(entry.ShownName());
+    }
+    setWindowTitle(unsaved ? Title + u'*' : Title);
+}
+
 void TMainWindow::ShowPreferences() {
     Pages.Get<TVurxBtn>("BtnPrefsHints").SetSwitched(Settings.ShowHints);
     Pages.Get<TVurxBtn>("BtnPrefsSysexDelay").SetSwitched(Settings.LongDelay);
@@ -271,9 +338,13 @@ void TMainWindow::CreateBank(int bankNo, const char* listName, const char* label
     entry.Bank->OnStatus = [this](TPerfBank&, const std::string& line1, const std::string& line2) {
         ShowStatus(QString::fromStdString(line1), QString::fromStdString(line2));
     };
+    if (!Environment.BackupFolder.isEmpty()) {
+        entry.Bank->OnBeforeOverwrite = [this](const std::string& file) { KeepReplacedFile(file); };
+    }
     entry.ListView = &Pages.Get<QTreeWidget>(listName);
     entry.NameLabel = &Pages.Get<TVurxLabel>(labelName);
     entry.FileName = QStringLiteral("Unnamed");
+    entry.MarkSaved();
     BankLists::FillBankList(entry);
 }
 
@@ -282,6 +353,12 @@ void TMainWindow::FinishCreate() {
         return;
     }
     Editor.ResetEditing();
+    if (SessionRestored) {
+        Editor.ActLayer = Session->RestoredLayer();
+        Pages.Get<TVurxBtn>("BtnLayer" + std::to_string(Editor.ActLayer) + "Edit")
+            .SetSwitched(true);
+        ReshowPerformance();
+    }
     CreationDone = true;
     if (ShowPending) {
         FormShow();
@@ -377,6 +454,16 @@ void TMainWindow::RequestSettings() {
     if (std::exchange(StartupExchangeHeld, false) && !Closing) {
         setEnabled(true);
     }
+    if (SessionRestored) {
+        ShowStatus(QStringLiteral("Session restored"), QString());
+    }
+    if (Session) {
+        // Told once the window is up, not while the splash is still showing.
+        if (const QString message = Session->TakeMessage(); !message.isEmpty()) {
+            QTimer::singleShot(
+                0, this, [this, message] { Prompts->ShowError(message, SessionKeeper::Caption); });
+        }
+    }
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
@@ -392,6 +479,11 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     // Nothing may reach the instrument after the window has begun to close.
     BankTransfers->Stop();
     SavePreferences(Settings);
+    // EXIT asks nothing: what is not saved to files is in the session for the next start.
+    if (Session) {
+        EditSteps->Settle();
+        Session->Close();
+    }
     MidiPort->OnMidiReceive = nullptr;
     // The window stays until it really closes: closing a hidden window would not end the program.
     setEnabled(false);
@@ -409,6 +501,8 @@ void TMainWindow::FreeOwnedObjects() {
     Freed = true;
     StatusTimer.stop();
     Finder.reset(); // it has devices of the port's backends open
+    ChangePoll.stop();
+    Session.reset();
     if (MidiPort) {
         MidiPort->OnMidiReceive = nullptr;
         MidiPort->OnWireMessage = nullptr;
@@ -577,6 +671,8 @@ void TMainWindow::StartUserBankReceive(int userBank) {
 void TMainWindow::StartUserBankReceive(int userBank, std::vector<int> slotNumbers) {
     SysExToSetup = false;
     UserBankReceiving = true;
+    // What arrives is in no file yet.
+    Editor.Active().MarkNeverSaved();
     BankTransfers->Receive(userBank, std::move(slotNumbers));
 }
 
@@ -588,16 +684,19 @@ void TMainWindow::UserBankReceiveEnded(const TransferResult& result) {
                                QString::fromLatin1(ReceiveErrorCaption));
         }
         // The list shows the performances that did arrive, and a slot a wrong-length answer
-        // emptied.
+        // emptied; they are one step.
         setEnabled(true);
         UserBankReceiving = false;
         BankLists::FillBankList(active);
+        EditSteps->CommitStep(QStringLiteral("User bank receive"));
         return;
     }
     ShowStatus(QStringLiteral("Ready"), QString());
     QCoreApplication::processEvents();
     setEnabled(true);
     BankLists::FillBankList(active);
+    // What was received is one step: one undo puts back what it replaced.
+    EditSteps->CommitStep(QStringLiteral("User bank receive"));
     if (static_cast<int>(result.SlotsDone.size()) < BankSize) {
         // Some slots only: the edited performance is shown again if it was among them.
         if (std::ranges::find(result.SlotsDone, Editor.ActPerf) != result.SlotsDone.end()) {
@@ -699,6 +798,13 @@ void TMainWindow::ReloadActLayer() {
     ReadLayerCaches(Editor.ActLayer);
     ShowLayerControls();
     ShowMixControls();
+}
+
+void TMainWindow::ReshowPerformance() {
+    for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
+        ReadLayerCaches(layer);
+    }
+    ShowPerformance();
 }
 
 void TMainWindow::KeyboardKeyClick(TVurxKeybd&, int key, int velocity) {

@@ -8,6 +8,7 @@
 
 #include "BankWorkspace.h"
 #include "Controls.h"
+#include "EditHistory.h"
 #include "EditorArea.h"
 #include "EditorPrompts.h"
 #include "EditorState.h"
@@ -17,6 +18,7 @@
 #include "PageContextMenu.h"
 #include "PageControls.h"
 #include "Preferences.h"
+#include "SessionKeeper.h"
 #include "Skin.h"
 #include "TMidiMsg.h"
 
@@ -50,6 +52,9 @@ struct EditorEnvironment {
     // Whether the window may look for the instrument among the MIDI devices (the program's
     // window does, with the preference on; a test's window only when it asks).
     bool SearchForInstrument = false;
+    // Where the session is kept and where files saved over are copied first; none when empty.
+    QString SessionFolder;
+    QString BackupFolder;
 };
 
 class TMainWindow : public QWidget {
@@ -62,6 +67,11 @@ public:
     // How long a performance that must go to an instrument back on its port waits for a bank
     // transfer to end before it looks again.
     static constexpr int ResendRetryMs = 500;
+    // How often the window looks whether the banks changed: marks and the session follow
+    // within this time of a change.
+    static constexpr int ChangePollMs = 500;
+    // The window's title; a star follows it while a bank differs from its file.
+    static inline const QString Title = QStringLiteral("Sonvirelle for Orvanto Zq4n");
 
     // FormCreate up to the first performance sent; the rest follows the protocol's pause, then
     // OnCreated is raised.
@@ -97,6 +107,9 @@ public:
     void RestoreLayerSwitches();
     // Re-reads the edit layer's caches after its block was replaced and shows it.
     void ReloadActLayer();
+    // The performance being edited changed under the controls (an undo): re-read every layer's
+    // caches and show it, keeping the edit layer and sending nothing.
+    void ReshowPerformance();
 
     EditorState& State() { return Editor; }
     const VoiceLists& Voices() const { return VoiceNames; }
@@ -117,6 +130,7 @@ public:
     // Opens the MIDI monitor (Ctrl+M); it records from its first opening on, also while hidden.
     void ShowMidiMonitor();
     MidiMonitorWindow* MidiMonitor() { return Monitor; }
+    EditHistory& Steps() { return *EditSteps; }
 
     // Puts the instrument's controller assignments and scene source on the preferences panel.
     void OnSettingsReceived(TSystemSetup& sender);
@@ -164,6 +178,12 @@ private:
     void WireWindowControls();
     void WireCommands();
     void RefreshPageArt();
+    void AddHistoryMenu();
+    void StartSession();
+    void KeepReplacedFile(const std::string& fileName);
+    // Closes a finished gesture's step and shows which banks differ from their files.
+    void FollowChanges();
+    void RefreshMarks();
 
     EditorEnvironment Environment;
     MessageBoxPrompts BoxPrompts;
@@ -188,8 +208,12 @@ private:
     MidiMonitorWindow* Monitor = nullptr; // a window of its own, made on first use
     std::unique_ptr<InstrumentFinder> Finder;
     bool SettingsRequestDue = false; // the found instrument's start-up exchange has yet to ask
+    EditHistory* EditSteps = nullptr;
+    std::unique_ptr<SessionKeeper> Session;
+    bool SessionRestored = false;
 
     QTimer StatusTimer;
+    QTimer ChangePoll;
     bool StatusOn = false;
     QString SavedLine1;
     QString SavedLine2;

@@ -35,6 +35,7 @@ TEST_F(PreferencesTest, FirstStartGivesTheDefaults) {
     EXPECT_FALSE(loaded.RandomizeAEG);
     EXPECT_FALSE(loaded.RandomizeFEG);
     EXPECT_FALSE(loaded.RandomizePEG);
+    EXPECT_TRUE(loaded.RestoreSession) << "work is protected unless the user says otherwise";
     EXPECT_EQ(TransferPause(loaded), 100);
     EXPECT_EQ(loaded.TransferRetries, 2);
     EXPECT_TRUE(loaded.BackupBeforeSend);
@@ -81,6 +82,7 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     saved.RandomizeFEG = true;
     saved.TransferRetries = 0;
     saved.VerifyAfterSend = false;
+    saved.RestoreSession = false;
     {
         QSettings settings(Path, QSettings::IniFormat);
         SavePreferences(saved, settings);
@@ -89,6 +91,7 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     EXPECT_EQ(raw.value(QStringLiteral("Zq4n/ShowHints")), QVariant(QStringLiteral("0")));
     EXPECT_EQ(raw.value(QStringLiteral("Zq4n/LongDelay")), QVariant(QStringLiteral("1")));
     EXPECT_EQ(raw.value(QStringLiteral("Zq4n/RandomizeAEG")), QVariant(QStringLiteral("0")));
+    EXPECT_EQ(raw.value(QStringLiteral("Zq4n/RestoreSession")), QVariant(QStringLiteral("0")));
 
     const Preferences loaded = Load();
     EXPECT_EQ(loaded.MidiInDevice, saved.MidiInDevice);
@@ -98,6 +101,7 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     EXPECT_FALSE(loaded.RandomizeAEG);
     EXPECT_TRUE(loaded.RandomizeFEG);
     EXPECT_FALSE(loaded.RandomizePEG);
+    EXPECT_FALSE(loaded.RestoreSession);
     EXPECT_EQ(TransferPause(loaded), 300);
     EXPECT_EQ(raw.value(QStringLiteral("Zq4n/TransferRetries")), QVariant(QStringLiteral("0")));
     EXPECT_EQ(loaded.TransferRetries, 0);

@@ -324,6 +324,20 @@ TEST_F(BankFiles, OverwriteAnsweredYesReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(FolderContents(), std::vector<std::string>{"old.SPB"});
 }
 
+TEST_F(BankFiles, OnlyAFileAboutToBeSavedOverIsOfferedForKeeping) {
+    std::vector<std::string> offered;
+    bank.OnBeforeOverwrite = [&](const std::string& file) {
+        offered.push_back(file);
+        EXPECT_EQ(ReadBytes(file), (Bytes{'o', 'l', 'd'})) << "offered before it is replaced";
+    };
+    ASSERT_TRUE(bank.SaveBankFile(PathOf("new.SPB"), false, 1));
+    WriteBytes(PathOf("old.SPF"), {'o', 'l', 'd'});
+    EXPECT_FALSE(bank.SavePerformanceFile(0, PathOf("old.SPF"), 0)) << "the user said no";
+    prompts.OverwriteAnswer = true;
+    ASSERT_TRUE(bank.SavePerformanceFile(0, PathOf("old.SPF"), 0));
+    EXPECT_EQ(offered, std::vector<std::string>{PathOf("old.SPF")});
+}
+
 TEST_F(BankFiles, MidiFileForUserBankTwoHasTheFixedLayout) {
     ASSERT_TRUE(bank.SaveBankFile(PathOf("for-user-2.spb"), true, 2));
     const Bytes file = ReadBytes(PathOf("for-user-2.MID"));

@@ -107,6 +107,13 @@ int ChildProcess::Stop() {
     return Wait(std::chrono::seconds(5)).value_or(-1);
 }
 
+int ChildProcess::Kill() {
+    if (Running()) {
+        ::kill(Id, SIGKILL);
+    }
+    return Wait(std::chrono::seconds(5)).value_or(-1);
+}
+
 std::string ChildProcess::Output() const {
     std::ifstream in(Log, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -28,6 +28,8 @@ public:
     std::optional<int> Wait(std::chrono::milliseconds patience);
     // Sends SIGTERM and waits for the end, killing the child after five seconds.
     int Stop();
+    // Ends the child at once, as a crash or a power cut would: SIGKILL, nothing cleaned up.
+    int Kill();
     std::string Output() const;
 
 private:

@@ -279,7 +279,8 @@ TEST_F(ProgramSession, DragAndDropUndoAndLayerRandomize) {
 
 TEST_F(ProgramSession, PreferencesChosenOnThePanelAreKeptOverARestart) {
     ASSERT_NO_FATAL_FAILURE(StartEmulator());
-    WritePreferences({});
+    // Without the search for the instrument, which would find the emulator by itself.
+    WritePreferences({{"FindInstrument", "0"}});
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     EXPECT_EQ(Value("LCDMidiPort"), " | ") << "no device is stored on the first start";
     Do("click BtnGlobalPrefs");
@@ -411,7 +412,7 @@ TEST_F(ProgramSession, UserBankReceivedIntoBankAAndSentToUserBankTwo) {
         expected[74] = 0;
         ASSERT_EQ(Perf(1, slot), expected) << "slot " << slot;
     }
-    EXPECT_EQ(Value("Bank1NameLabel"), "User-1");
+    EXPECT_EQ(Value("Bank1NameLabel"), "User-1*") << "a received bank is in no file yet";
     const std::vector<std::string> lastRow = Fields("ok " + Value("Bank1Listview row 127"));
     ASSERT_EQ(lastRow.size(), 3U);
     EXPECT_EQ(lastRow[0], "128");

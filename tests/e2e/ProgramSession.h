@@ -92,7 +92,8 @@ protected:
     HookClient Hook;
     std::filesystem::path HookSocket;
     std::unique_ptr<JackOverruns> Overruns;
-    // The program's application data: backups/ is under Orvanto/Sonvirelle in it.
+    // The program's application data (its session, backups/ and the copies of files saved
+    // over) is under Orvanto/Sonvirelle in it.
     std::filesystem::path DataFolder() const { return Folder / "data"; }
 
 private:

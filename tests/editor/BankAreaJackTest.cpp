@@ -63,7 +63,8 @@ TEST_F(BankPageOverJack, BankASentToUserBankTwoAndUserBankOneReceivedIntoBankB) 
     EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
     EXPECT_EQ(BankMemory(2), OnInstrument(1)) << "bank B equals the emulator's user bank 1";
     EXPECT_EQ(Window->Controls().Get<TVurxLabel>("Bank2NameLabel").Text(),
-              QStringLiteral("User-1"));
+              QStringLiteral("User-1*"))
+        << "a received bank is in no file yet";
 }
 
 TEST_F(BankPageOverJack, ADroppedAnswerEndsWithOneTimeoutBoxAndAnEnabledWindow) {

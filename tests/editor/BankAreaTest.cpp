@@ -366,7 +366,8 @@ TEST_F(BankPage, BadFilesAndCancelledDialogsChangeNothing) {
         EXPECT_EQ(Prompts.Errors.size(), bad.error.isEmpty() ? 0 : 1);
         EXPECT_TRUE(Prompts.Errors.value(0).startsWith(bad.error));
         EXPECT_EQ(Window->State().Active().FileName, QStringLiteral("Unnamed"));
-        EXPECT_EQ(Get<TVurxLabel>("Bank1NameLabel").Text(), QStringLiteral("Unnamed"));
+        EXPECT_EQ(Get<TVurxLabel>("Bank1NameLabel").Text(), QStringLiteral("Unnamed*"))
+            << "still marked: the change is in no file";
         EXPECT_EQ(Stored(), Named("Kept0000", 1));
         EXPECT_EQ(RowName(1, 0), QStringLiteral("Kept0000"));
     }
@@ -378,6 +379,28 @@ TEST_F(BankPage, BadFilesAndCancelledDialogsChangeNothing) {
     EXPECT_EQ(Prompts.Errors,
               QStringList(QStringLiteral("BankError: Performance contains no data!")));
     EXPECT_FALSE(QFileInfo::exists(InFiles("empty.SPF")));
+}
+
+TEST_F(BankPage, ABankIsMarkedWhileItDiffersFromItsFile) {
+    const auto label = [&](const char* name) {
+        return Get<TVurxLabel>(name).Text() + (Window->windowTitle().endsWith('*') ? " [*]" : "");
+    };
+    const auto settled = [&](const char* name, const QString& text) {
+        return WaitFor([&] { return label(name) == text; }, std::chrono::seconds(3));
+    };
+    EXPECT_EQ(label("Bank1NameLabel"), "Unnamed") << "a new bank has nothing to lose";
+    Put(1, 3, "Changed3");
+    EXPECT_TRUE(settled("Bank1NameLabel", "Unnamed* [*]"));
+    EXPECT_EQ(label("Bank2NameLabel"), "Unnamed [*]");
+    ClickAndAnswer("BtnBEBankFileSave", InFiles("live.SPB"));
+    EXPECT_TRUE(settled("Bank1NameLabel", "live.SPB"));
+    Put(1, 4, "Changed4");
+    EXPECT_TRUE(settled("Bank1NameLabel", "live.SPB* [*]"));
+    Window->Steps().Undo();
+    EXPECT_TRUE(settled("Bank1NameLabel", "live.SPB")) << "back to what the file holds";
+    Click("BtnBEBankDataInit");
+    ClickAndAnswer("BtnBEBankFileLoad", InFiles("live.SPB"));
+    EXPECT_TRUE(settled("Bank1NameLabel", "live.SPB"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Zq4nEmulator.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -234,7 +235,15 @@ TEST_F(MainWindow, MouseDownRightAfterAPopupChoiceDoesNotDragTheNextOneDoes) {
     QTest::mousePress(background, Qt::LeftButton, {}, bare);
     QTest::mouseRelease(background, Qt::LeftButton, {}, bare);
     EXPECT_EQ(Window->MoveRequests, 1);
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "the right button opens the page's menu";
+        menu->close();
+    });
     QTest::mousePress(background, Qt::RightButton, {}, bare);
+    // The window system turns the right button into a context-menu request; offscreen, the
+    // test makes it.
+    emit background->customContextMenuRequested(bare);
     EXPECT_EQ(Window->MoveRequests, 1);
 }
 

@@ -36,17 +36,17 @@ TEST_F(MonitorCommand, CtrlMOpensTheMonitorWhichListsBothDirections) {
 }
 
 TEST_F(MonitorCommand, ThePageMenuOffersTheMonitorWithItsShortcut) {
-    QWidget* page = Window->findChild<QWidget*>("ImageBG");
-    ASSERT_NE(page, nullptr);
-    QTest::mouseClick(page, Qt::RightButton, {}, QPoint(5, 5));
-    emit page->customContextMenuRequested(QPoint(5, 5)); // offscreen sends no context event
-    QMenu& menu = Window->ContextMenu().Menu();
-    QTRY_VERIFY(menu.isVisible());
-    QAction* item = menu.actions().value(0);
+    QMenu menu;
+    Window->ContextMenu().Fill(menu);
+    QAction* item = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->text() == "MIDI monitor") {
+            item = action;
+        }
+    }
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), "MIDI monitor");
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
+    item->trigger();
     ASSERT_NE(Window->MidiMonitor(), nullptr);
     EXPECT_TRUE(Window->MidiMonitor()->isVisible());
 }

@@ -1,0 +1,105 @@
+#include "SessionKeeper.h"
+
+#include "BankLists.h"
+#include "SessionFolder.h"
+#include "SessionWriter.h"
+#include "TMainWindow.h"
+#include "TPerfBank.h"
+
+#include <QTreeWidget>
+
+namespace sonvirelle {
+
+SessionKeeper::SessionKeeper(TMainWindow& window, QString folder)
+    : Window(window), Folder(std::move(folder)),
+      Writer(std::make_unique<SessionWriter>(SessionFolder::SessionFile(Folder), &window)) {
+    Writer->OnResult = [this](const QString& problem) { WriteResult(problem); };
+}
+
+SessionKeeper::~SessionKeeper() = default;
+
+bool SessionKeeper::Restore() {
+    std::optional<SessionData> session = SessionFolder::Read(Folder, Message);
+    if (!session || !session->HoldsUnsavedWork()) {
+        return false;
+    }
+    if (!Window.Prefs().RestoreSession) {
+        // Not brought back, but not overwritten by this run's session either.
+        SessionFolder::SetAside(Folder, QStringLiteral("not-restored"));
+        return false;
+    }
+    Apply(std::move(*session));
+    return true;
+}
+
+void SessionKeeper::Apply(SessionData session) {
+    EditorState& state = Window.State();
+    for (int bankNo : {1, 2}) {
+        TPerfBankArray& entry = state.BankEntry(bankNo);
+        SessionBank& stored = session.Banks[static_cast<std::size_t>(bankNo - 1)];
+        for (int slot = 0; slot < BankSize; ++slot) {
+            entry.Bank->CopyIn(slot, stored.Contents[static_cast<std::size_t>(slot)]);
+        }
+        entry.FileName = QString::fromStdString(stored.FileName);
+        if (stored.Saved) {
+            entry.SavedContents = std::make_shared<const BankContents>(*stored.Saved);
+        } else {
+            entry.MarkNeverSaved();
+        }
+        BankLists::FillBankList(entry);
+    }
+    state.ActBank = session.ActBank;
+    state.ActPerf = session.ActPerf;
+    Layer = session.ActLayer;
+    Window.Controls().Get<TVurxBtn>("BtnBank1Active").SetSwitched(state.ActBank == 1);
+    Window.Controls().Get<TVurxBtn>("BtnBank2Active").SetSwitched(state.ActBank == 2);
+    BankLists::SelectListRow(*state.Active().ListView, state.ActPerf);
+    Window.Steps().Resume(std::move(session.Steps), session.DoneSteps);
+}
+
+SessionData SessionKeeper::Snapshot() const {
+    EditorState& state = Window.State();
+    SessionData session;
+    for (int bankNo : {1, 2}) {
+        const TPerfBankArray& entry = state.BankEntry(bankNo);
+        SessionBank& stored = session.Banks[static_cast<std::size_t>(bankNo - 1)];
+        stored.Contents = entry.Contents();
+        stored.FileName = entry.FileName.toStdString();
+        if (entry.SavedContents) {
+            stored.Saved = *entry.SavedContents;
+        }
+    }
+    session.ActBank = state.ActBank;
+    session.ActPerf = state.ActPerf;
+    session.ActLayer = state.ActLayer;
+    session.Steps = Window.Steps().Steps().Recent(SessionData::KeptSteps, session.DoneSteps);
+    return session;
+}
+
+void SessionKeeper::Poll() {
+    SessionData session = Snapshot();
+    if (LastSubmitted && *LastSubmitted == session) {
+        return;
+    }
+    LastSubmitted = session;
+    Writer->Submit(std::move(session));
+}
+
+void SessionKeeper::Close() {
+    Poll();
+    Writer->Flush();
+}
+
+void SessionKeeper::WriteResult(const QString& problem) {
+    if (problem.isEmpty() || ProblemShown) {
+        return;
+    }
+    ProblemShown = true;
+    Window.UserPrompts().ShowError(
+        QStringLiteral("The session cannot be kept in %1: %2.\nEditing goes on; save your banks "
+                       "to files to keep them.")
+            .arg(Folder, problem),
+        Caption);
+}
+
+} // namespace sonvirelle

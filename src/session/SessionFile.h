@@ -1,0 +1,22 @@
+#pragma once
+
+#include "SessionData.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace sonvirelle {
+
+// The session file's bytes: a signature, a version, the session, and a SHA-256 of all that, so
+// a file cut short, damaged or written by something else is recognised and never half-read.
+namespace SessionFile {
+
+QByteArray Encode(const SessionData& session);
+// The session, or nothing with why in `problem`.
+std::optional<SessionData> Decode(const QByteArray& bytes, QString& problem);
+
+} // namespace SessionFile
+
+} // namespace sonvirelle

@@ -1,0 +1,85 @@
+#include "ProgramSession.h"
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace sonvirelle::e2e {
+namespace {
+
+constexpr int CutoffByte = 84 + 17; // layer 1's filter cutoff
+
+TEST_F(ProgramSession, KnobGesturesAndADropAreUndoneAndRedoneWithTheInstrumentFollowing) {
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    const PerformanceRecord original = Perf();
+    std::vector<int> cutoffs;
+    for (const char* gesture :
+         {"drag PotiLPFCutoff 20 -20", "drag PotiLPFCutoff -10 10", "drag PotiLPFCutoff 5 5"}) {
+        Do(gesture);
+        cutoffs.push_back(Perf()[CutoffByte]);
+    }
+    ASSERT_NE(cutoffs[0], original[CutoffByte]);
+    for (int undo = 0; undo < 3; ++undo) {
+        Do("key Ctrl+Z");
+    }
+    EXPECT_TRUE(WaitFor([&] { return Perf() == original; }, 5s));
+    ExpectHeard(EditBufferFollows(), "the instrument has the original values back");
+    Do("key Ctrl+Shift+Z");
+    EXPECT_TRUE(WaitFor([&] { return Perf()[CutoffByte] == cutoffs[0]; }, 5s));
+    ExpectHeard(EditBufferFollows(), "the instrument has the first gesture's value");
+
+    Do("click BtnPageBank");
+    const PerformanceRecord target = Perf(2, 3);
+    Do("drop Bank1Listview row 0 Bank2Listview row 3");
+    ASSERT_TRUE(WaitFor([&] { return Perf(2, 3) == Perf(1, 0); }, 5s));
+    Do("key Ctrl+Z");
+    EXPECT_TRUE(WaitFor([&] { return Perf(2, 3) == target; }, 5s)) << "the drop undone";
+    EXPECT_EQ(Fields("ok " + Value("Bank2Listview row 3")).at(2), "InitPerf");
+    EXPECT_EQ(ExitWithButton(), 0);
+}
+
+TEST_F(ProgramSession, AnEditSurvivesAKillAndADamagedSessionIsSetAside) {
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    TypeName("Kept 01");
+    Do("drag PotiLPFCutoff 20 -20");
+    const PerformanceRecord edited = Perf();
+    std::this_thread::sleep_for(1s);
+    Hook.Disconnect();
+    Program->Kill();
+
+    // Another instrument state, so only the restored session can bring the edit back to it.
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return Perf() == edited; }, 10s)) << "the edit is back";
+    EXPECT_TRUE(
+        WaitFor([&] { return Value("LCDPerformance").find("Kept 01") != std::string::npos; }, 5s))
+        << "and on screen once the status has gone";
+    ExpectHeard(EditBufferFollows(), "the instrument has the restored performance");
+    Hook.Disconnect();
+    Program->Kill();
+
+    const std::filesystem::path session = DataFolder() / "Orvanto" / "Sonvirelle" / "session";
+    std::ofstream(session / "session.svs", std::ios::trunc) << "damaged";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitForModal("QMessageBox"));
+    EXPECT_EQ(Modal().at(1), "Session");
+    Do("press-button OK");
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    EXPECT_EQ(Perf(), MakeInitPerf()) << "the editor starts as usual";
+    bool setAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(session)) {
+        setAside |= entry.path().filename().string().rfind("session-unreadable-", 0) == 0;
+    }
+    EXPECT_TRUE(setAside);
+    EXPECT_EQ(ExitWithButton(), 0);
+}
+
+} // namespace
+} // namespace sonvirelle::e2e

@@ -1,0 +1,172 @@
+#include "SessionKeeper.h"
+#include "EditorAreas.h"
+#include "EditorTestSupport.h"
+#include "KnobGesture.h"
+#include "SessionFile.h"
+#include "SessionFolder.h"
+#include "TPerfBank.h"
+#include "Zq4nEmulator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+
+namespace sonvirelle::testing {
+namespace {
+
+// Windows started one after the other on the same session folder, as a musician starts the
+// program again after it ended.
+class SessionRestart : public ::testing::Test {
+protected:
+    static inline const QString Synth = QStringLiteral("Fake Synth");
+    QTemporaryDir Data;
+    std::shared_ptr<FakeMidiBackend::Shared> Midi;
+    CapturingEditorPrompts Prompts;
+    std::unique_ptr<TMainWindow> Window;
+
+    QString Folder() const { return QDir(Data.path()).filePath(QStringLiteral("session")); }
+
+    void Start(bool restoreSession = true) {
+        Window.reset();
+        Preferences preferences;
+        preferences.MidiInDevice = Synth;
+        preferences.MidiOutDevice = Synth;
+        preferences.RestoreSession = restoreSession;
+        SavePreferences(preferences);
+        Midi = std::make_shared<FakeMidiBackend::Shared>();
+        EditorEnvironment environment;
+        environment.MakeBackends = [this] {
+            std::vector<std::unique_ptr<MidiBackend>> backends;
+            backends.push_back(std::make_unique<FakeMidiBackend>(
+                std::vector<std::string>{Synth.toStdString()},
+                std::vector<std::string>{Synth.toStdString()}, Midi));
+            return backends;
+        };
+        environment.Prompts = &Prompts;
+        environment.CatalogueFile = CatalogueInSources();
+        environment.SessionFolder = Folder();
+        environment.BackupFolder = QDir(Data.path()).filePath(QStringLiteral("backups"));
+        Window = std::make_unique<TMainWindow>(environment);
+        AddEditorAreas(*Window);
+        ShowWhenCreated(*Window);
+    }
+    // EXIT: the window writes the session as it closes.
+    void Exit() {
+        Window->close();
+        ASSERT_TRUE(WaitFor([&] { return !Window->isVisible(); }, std::chrono::seconds(5)));
+        Window.reset();
+    }
+
+    TPerfBank& BankOf(int bankNo) { return *Window->State().BankEntry(bankNo).Bank; }
+    // What the instrument's edit buffer holds after what the window sent.
+    PerformanceRecord EditBuffer() {
+        Zq4nEmulator instrument;
+        std::lock_guard lock(Midi->Mutex);
+        for (const Bytes& frame : Midi->Sent) {
+            instrument.Receive(frame);
+        }
+        return instrument.EditBuffer();
+    }
+    PerformanceRecord Edited() {
+        PerformanceRecord record{};
+        Window->State().ActiveBank().CopyOut(Window->State().ActPerf, record);
+        return record;
+    }
+};
+
+TEST_F(SessionRestart, WorkNotSavedComesBackAtTheNextStartOnScreenAndOnTheInstrument) {
+    Start();
+    QTest::mouseClick(&Window->Controls().Get<TVurxBtn>("BtnBank2Active"), Qt::LeftButton);
+    BankOf(2).InitPerformance(5, false);
+    Window->State().ActPerf = 5; // as a double-click would leave it
+    QTest::mouseClick(&Window->Controls().Get<TVurxBtn>("BtnLayer3Edit"), Qt::LeftButton);
+    DragKnobTo(Window->Controls().Get<TVurxPoti>("PotiLPFCutoff"), 20);
+    ASSERT_EQ(BankOf(2).GetFilterCutoff(5, 3), 20);
+    Exit();
+
+    Start();
+    EXPECT_EQ(Window->State().ActBank, 2);
+    EXPECT_EQ(Window->State().ActPerf, 5);
+    EXPECT_EQ(Window->State().ActLayer, 3);
+    EXPECT_EQ(BankOf(2).GetFilterCutoff(5, 3), 20);
+    EXPECT_EQ(Window->Controls().Get<TVurxPoti>("PotiLPFCutoff").Position(), 20);
+    EXPECT_EQ(EditBuffer(), Edited()) << "the instrument got the performance being edited";
+    EXPECT_EQ(Window->Controls().Get<TVurxLCD>("LCDPerformance").Text().value(0),
+              QStringLiteral("Session restored"));
+    EXPECT_EQ(Window->State().BankEntry(2).NameLabel->Text(), QStringLiteral("Unnamed*"));
+    Window->Steps().PrepareActions();
+    EXPECT_EQ(Window->Steps().UndoAction().text(), "Undo Filter cutoff-frequency")
+        << "the history came back too";
+    Window->Steps().Undo();
+    EXPECT_EQ(BankOf(2).GetFilterCutoff(5, 3), 64);
+    EXPECT_EQ(EditBuffer(), Edited());
+    EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
+}
+
+TEST_F(SessionRestart, NothingIsRestoredWhenAllIsSavedOrRestoringIsOff) {
+    Start();
+    Exit();
+    Start();
+    EXPECT_NE(Window->Controls().Get<TVurxLCD>("LCDPerformance").Text().value(0),
+              QStringLiteral("Session restored"))
+        << "nothing unsaved, nothing to restore";
+    BankOf(1).SetMasterVolume(0, 3);
+    Exit();
+    Start(false);
+    EXPECT_EQ(BankOf(1).GetMasterVolume(0), 100);
+    EXPECT_EQ(QDir(Folder()).entryList({QStringLiteral("session-not-restored-*.svs")}).size(), 1)
+        << "the work not restored is kept aside all the same";
+}
+
+TEST_F(SessionRestart, ADamagedSessionIsSetAsideWithAMessageAndTheStartGoesOn) {
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    QFile file(SessionFolder::SessionFile(Folder()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SONVSESS and then nonsense that is no session at all");
+    file.close();
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Prompts.Errors.size() == 1; }, std::chrono::seconds(3)));
+    EXPECT_TRUE(Prompts.Errors[0].startsWith(QStringLiteral("Session: The last session could")));
+    EXPECT_EQ(QDir(Folder()).entryList({QStringLiteral("session-unreadable-*.svs")}).size(), 1);
+    EXPECT_EQ(Edited(), MakeInitPerf());
+    EXPECT_TRUE(Window->Created());
+}
+
+TEST_F(SessionRestart, AFolderThatCannotBeWrittenGivesOneMessageAndEditingGoesOn) {
+    QFile blocker(QDir(Data.path()).filePath(QStringLiteral("session")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    Start();
+    for (int value : {10, 20, 30}) {
+        BankOf(1).SetMasterVolume(0, value);
+        ASSERT_TRUE(WaitFor([&] { return Prompts.Errors.size() == 1; }, std::chrono::seconds(3)));
+    }
+    QTest::qWait(1200);
+    EXPECT_EQ(Prompts.Errors.size(), 1);
+    EXPECT_TRUE(Prompts.Errors[0].contains(QStringLiteral("Editing goes on")));
+    EXPECT_EQ(BankOf(1).GetMasterVolume(0), 30);
+}
+
+TEST_F(SessionRestart, AFileSavedOverIsKeptUnderBackupsFirst) {
+    Start();
+    const std::string file = QDir(Data.path()).filePath(QStringLiteral("live.SPB")).toStdString();
+    TPerfBank& bank = BankOf(1);
+    ASSERT_TRUE(bank.SaveBankFile(file, false, 0));
+    std::ifstream first(file, std::ios::binary);
+    const std::string firstBytes{std::istreambuf_iterator<char>(first), {}};
+    bank.SetMasterVolume(0, 1);
+    ASSERT_TRUE(bank.SaveBankFile(file, false, 0));
+    const QDir backups(QDir(Data.path()).filePath(QStringLiteral("backups")));
+    const QStringList kept = backups.entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QFile copy(backups.filePath(kept[0]));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll().toStdString(), firstBytes);
+    EXPECT_TRUE(kept[0].startsWith(QStringLiteral("live.SPB.")));
+}
+
+} // namespace
+} // namespace sonvirelle::testing
