@@ -80,10 +80,12 @@ bool UserBankTransfers::Restore(int userBank, const QString& backupFile) {
 // user would take the bank for sent.
 std::string UserBankTransfers::SendProblem(int slot) const {
     TVurxMidiPort& port = Window.Port();
-    if (!port.OutputOpen()) {
+    // The port closes a device that has left the MIDI system as soon as it sees it go; that is
+    // told as the device gone, not as no device ever opened.
+    if (!port.OutputOpen() && !port.OutputGone()) {
         return "No MIDI output device is open: the bank was not sent.";
     }
-    if (!port.OutputDeviceListed()) {
+    if (port.OutputGone() || !port.OutputDeviceListed()) {
         return QStringLiteral("The MIDI device \"%1\" is no longer available: sending stopped "
                               "before performance %2.")
             .arg(port.MidiOutDevice(), QString::fromStdString(ThreeDigits(slot + 1)))
