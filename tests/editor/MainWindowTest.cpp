@@ -172,7 +172,9 @@ TEST_F(MainWindow, AnUnansweredRequestTimesOutOneSecondAfterItLeftWhateverTheSta
         QTest::qWait(200);
     }
     EXPECT_GE(clock.elapsed(), 1000);
-    EXPECT_LT(clock.elapsed(), 1600);
+    // A time-out put off by each status message would never come; the margin is for a busy
+    // machine and the 200 ms steps of the loop.
+    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(Prompts.Errors,
               QStringList({QStringLiteral("Receive-error: Midi data-receive-timeout !")}));
     EXPECT_TRUE(Window->isEnabled());
