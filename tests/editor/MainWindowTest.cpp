@@ -142,6 +142,15 @@ TEST_F(MainWindow,
     QTest::qWait(500);
     EXPECT_EQ(display.Text(), QStringList({QStringLiteral("001 Before"), QStringLiteral("Pad")}));
     EXPECT_FALSE(Window->StatusShown());
+
+    // A performance chosen while a message shows is what the display shows after it.
+    Window->ShowStatus(QStringLiteral("Third"), QStringLiteral("three"));
+    Window->State().ActiveBank().SetPerfName(4, "Chosen  ");
+    Window->SelectPerformance(4);
+    Window->ShowPerformance();
+    EXPECT_EQ(display.Text().value(0), QStringLiteral("Third"));
+    ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(3)));
+    EXPECT_EQ(display.Text().value(0), QStringLiteral("005 Chosen  "));
 }
 
 TEST_F(MainWindow, StalledReceiveGivesExactlyOneTimeoutBoxAndEnablesTheWindow) {
