@@ -1,7 +1,7 @@
 // Bank transfers with the options a new user has (two retries, backup before a send, read-back
 // after it), in the window against the built-in emulator: a receive that loses one answer
-// against a clean receive plus one answer time-out, and a send of three slots against a send of
-// the whole bank.
+// against a clean receive plus one answer time-out, and a send of the three slots changed since
+// a receive against a send of the whole bank.
 //
 //   bank_transfer_bench
 
@@ -19,19 +19,28 @@ using namespace sonvirelle::bench;
 constexpr double AnswerTimeoutMs = 1000;
 constexpr double Margin = 1.05;
 
+using Step = std::function<void(TMainWindow&)>;
+
+bool TransferEnds(TMainWindow& window) {
+    return WaitUntil([&] { return window.isEnabled() && !window.ReceivingUserBank(); }, 300000);
+}
+
 // One transfer in a new window on an emulator with faults, from its start to the window
-// enabled again; in ms, negative when it did not end or showed a message.
-double Measure(EmulatorFaults faults, const std::function<void(TMainWindow&)>& start) {
+// enabled again, after an untimed preparation; in ms, negative when it did not end or showed a
+// message.
+double Measure(EmulatorFaults faults, const Step& start, const Step& prepare = {}) {
     BenchWindow window([faults] {
         std::vector<std::unique_ptr<MidiBackend>> backends;
         backends.push_back(std::make_unique<BuiltInEmulatorBackend>(faults));
         return backends;
     });
+    if (prepare) {
+        prepare(*window);
+    }
     QElapsedTimer clock;
     clock.start();
     start(*window);
-    const bool ended =
-        WaitUntil([&] { return window->isEnabled() && !window->ReceivingUserBank(); }, 300000);
+    const bool ended = TransferEnds(*window);
     const double took = Milliseconds(clock);
     return ended && window.Prompts.Shown == 0 ? took : -1;
 }
@@ -57,11 +66,21 @@ int main(int argc, char** argv) {
         return [chosen](TMainWindow& window) { window.Transfers().Send(2, chosen); };
     };
     const double whole = Measure({}, send(TransferOptions::AllSlots()));
-    const double three = Measure({}, send({9, 49, 99}));
-    std::printf("send with backup and read-back: whole bank %.0f ms; three slots %.0f ms = %.2f %% "
-                "(budget 5 %%): %s\n",
-                whole, three, 100 * three / whole,
-                whole > 0 && three > 0 && three < 0.05 * whole ? "within" : "OVER");
+    // Three slots edited since user bank 2 was received: "Send changes to User-2" finds them.
+    const double three = Measure(
+        {}, [](TMainWindow& window) { window.Transfers().SendChanges(2); },
+        [](TMainWindow& window) {
+            window.Transfers().Receive(2, TransferOptions::AllSlots());
+            TransferEnds(window);
+            for (const int slot : {9, 49, 99}) {
+                window.State().ActiveBank().SetPerfName(slot, "Changed ");
+            }
+        });
+    std::printf(
+        "send with backup and read-back: whole bank %.0f ms; three changed slots %.0f ms = %.2f %% "
+        "(budget 5 %%): %s\n",
+        whole, three, 100 * three / whole,
+        whole > 0 && three > 0 && three < 0.05 * whole ? "within" : "OVER");
     return clean > 0 && lost > 0 && lost < receiveBudget && three > 0 && three < 0.05 * whole ? 0
                                                                                               : 1;
 }

@@ -780,13 +780,11 @@ void TMainWindow::ShowCommonControls() {
     const QString line1 =
         QString::fromStdString(ThreeDigits(perf + 1) + " " + bank.GetPerfName(perf));
     const QString line2 = Entry(Categories(), bank.GetCategory(perf));
-    // A message on the display keeps it for its time; the performance shown meanwhile is what
-    // comes back after it, not the lines from before the message.
+    LCDPerformance->SetText({line1, line2});
+    // The performance replaces a message on the display, and is what the message's end puts back.
     if (StatusOn) {
         SavedLine1 = line1;
         SavedLine2 = line2;
-    } else {
-        LCDPerformance->SetText({line1, line2});
     }
     for (const auto& area : Areas) {
         area->ShowPerformance();

@@ -27,13 +27,7 @@ protected:
     void SetUp() override {
         StoreDevices(Synth);
         EditorEnvironment environment;
-        environment.MakeBackends = [this] {
-            std::vector<std::unique_ptr<MidiBackend>> backends;
-            backends.push_back(std::make_unique<FakeMidiBackend>(
-                std::vector<std::string>{Synth.toStdString()},
-                std::vector<std::string>{Synth.toStdString()}, Midi));
-            return backends;
-        };
+        environment.MakeBackends = FakeDevices({Synth}, Midi);
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
         Window = std::make_unique<TMainWindow>(environment);

@@ -39,6 +39,21 @@ public:
     }
 };
 
+// A MIDI system of fake devices, each an input and an output of that name, whose traffic goes
+// through midi.
+inline std::function<std::vector<std::unique_ptr<MidiBackend>>()>
+FakeDevices(const QStringList& names, std::shared_ptr<FakeMidiBackend::Shared> midi) {
+    std::vector<std::string> devices;
+    for (const QString& name : names) {
+        devices.push_back(name.toStdString());
+    }
+    return [devices, midi] {
+        std::vector<std::unique_ptr<MidiBackend>> backends;
+        backends.push_back(std::make_unique<FakeMidiBackend>(devices, devices, midi));
+        return backends;
+    };
+}
+
 // The window with its request to the window system to follow the mouse counted.
 class CountingWindow : public TMainWindow {
 public:

@@ -20,13 +20,7 @@ protected:
         const QString device = QStringLiteral("Fake Synth");
         StoreDevices(device);
         EditorEnvironment environment;
-        environment.MakeBackends = [this, device] {
-            std::vector<std::unique_ptr<MidiBackend>> backends;
-            backends.push_back(std::make_unique<FakeMidiBackend>(
-                std::vector<std::string>{device.toStdString()},
-                std::vector<std::string>{device.toStdString()}, Midi));
-            return backends;
-        };
+        environment.MakeBackends = FakeDevices({device}, Midi);
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
         Window = std::make_unique<CountingWindow>(environment);

@@ -41,13 +41,8 @@ protected:
               std::function<std::vector<std::unique_ptr<MidiBackend>>()> makeBackends = {}) {
         StoreDevices(device);
         EditorEnvironment environment;
-        environment.MakeBackends = makeBackends ? std::move(makeBackends) : [this, device] {
-            std::vector<std::unique_ptr<MidiBackend>> backends;
-            backends.push_back(std::make_unique<FakeMidiBackend>(
-                std::vector<std::string>{device.toStdString()},
-                std::vector<std::string>{device.toStdString()}, Midi));
-            return backends;
-        };
+        environment.MakeBackends =
+            makeBackends ? std::move(makeBackends) : FakeDevices({device}, Midi);
         environment.Prompts = &Prompts;
         environment.CatalogueFile = catalogue;
         Window = std::make_unique<CountingWindow>(environment);

@@ -24,13 +24,7 @@ protected:
     void Open(const QString& device = FakeSynth) {
         StoreDevices(device);
         EditorEnvironment environment;
-        environment.MakeBackends = [this] {
-            std::vector<std::unique_ptr<MidiBackend>> backends;
-            backends.push_back(std::make_unique<FakeMidiBackend>(
-                std::vector<std::string>{FakeSynth.toStdString()},
-                std::vector<std::string>{FakeSynth.toStdString()}, Midi));
-            return backends;
-        };
+        environment.MakeBackends = FakeDevices({FakeSynth}, Midi);
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
         Window = std::make_unique<CountingWindow>(environment);
@@ -143,12 +137,12 @@ TEST_F(MainWindow,
     EXPECT_EQ(display.Text(), QStringList({QStringLiteral("001 Before"), QStringLiteral("Pad")}));
     EXPECT_FALSE(Window->StatusShown());
 
-    // A performance chosen while a message shows is what the display shows after it.
+    // A performance chosen while a message shows replaces it, and stays when the message ends.
     Window->ShowStatus(QStringLiteral("Third"), QStringLiteral("three"));
     Window->State().ActiveBank().SetPerfName(4, "Chosen  ");
     Window->SelectPerformance(4);
     Window->ShowPerformance();
-    EXPECT_EQ(display.Text().value(0), QStringLiteral("Third"));
+    EXPECT_EQ(display.Text().value(0), QStringLiteral("005 Chosen  "));
     ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(3)));
     EXPECT_EQ(display.Text().value(0), QStringLiteral("005 Chosen  "));
 }

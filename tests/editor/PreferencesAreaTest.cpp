@@ -13,12 +13,7 @@ protected:
     void SetUp() override {
         StoreDevices(Synth);
         EditorEnvironment environment;
-        environment.MakeBackends = [this] {
-            const std::vector<std::string> names{Synth.toStdString(), SecondSynth.toStdString()};
-            std::vector<std::unique_ptr<MidiBackend>> backends;
-            backends.push_back(std::make_unique<FakeMidiBackend>(names, names, Midi));
-            return backends;
-        };
+        environment.MakeBackends = FakeDevices({Synth, SecondSynth}, Midi);
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
         Window = std::make_unique<TMainWindow>(environment);

@@ -38,13 +38,7 @@ protected:
         SavePreferences(preferences);
         Midi = std::make_shared<FakeMidiBackend::Shared>();
         EditorEnvironment environment;
-        environment.MakeBackends = [this] {
-            std::vector<std::unique_ptr<MidiBackend>> backends;
-            backends.push_back(std::make_unique<FakeMidiBackend>(
-                std::vector<std::string>{Synth.toStdString()},
-                std::vector<std::string>{Synth.toStdString()}, Midi));
-            return backends;
-        };
+        environment.MakeBackends = FakeDevices({Synth}, Midi);
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
         environment.SessionFolder = Folder();
