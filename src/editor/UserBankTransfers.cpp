@@ -28,6 +28,9 @@ UserBankTransfers::UserBankTransfers(TMainWindow& window)
         return BankBackups(BackupFolder().toStdString()).Save(backup, userBank);
     };
     Engine.OnFinished = [this](const TransferResult& result) {
+        Window.Library().RecordSlots(*TransferBank, result.SlotsDone,
+                                     QStringLiteral("User-%1").arg(UserBank),
+                                     result.Sending ? SeenHow::Sent : SeenHow::Received);
         if (result.Sending) {
             SendEnded(result);
             return;
@@ -51,15 +54,18 @@ TransferOptions UserBankTransfers::Options(int userBank, std::vector<int> slotNu
 
 void UserBankTransfers::Receive(int userBank, std::vector<int> slotNumbers) {
     StoppedUserBank = userBank;
+    UserBank = userBank;
     NotReceived.clear();
+    TransferBank = &Window.State().ActiveBank();
     Window.setEnabled(false);
-    Engine.Receive(Window.State().ActiveBank(), Options(userBank, std::move(slotNumbers)));
+    Engine.Receive(*TransferBank, Options(userBank, std::move(slotNumbers)));
 }
 
 void UserBankTransfers::Send(int userBank, std::vector<int> slotNumbers) {
     UserBank = userBank;
+    TransferBank = &Window.State().ActiveBank();
     Window.setEnabled(false);
-    Engine.Send(Window.State().ActiveBank(), Options(userBank, std::move(slotNumbers)));
+    Engine.Send(*TransferBank, Options(userBank, std::move(slotNumbers)));
 }
 
 bool UserBankTransfers::Restore(int userBank, const QString& backupFile) {
@@ -71,6 +77,7 @@ bool UserBankTransfers::Restore(int userBank, const QString& backupFile) {
     std::vector<int> held = TransferOptions::AllSlots();
     std::erase_if(held, [&](int slot) { return RestoreBank->GetPerfName(slot) == "--"; });
     UserBank = userBank;
+    TransferBank = RestoreBank.get();
     Window.setEnabled(false);
     Engine.Send(*RestoreBank, Options(userBank, std::move(held)));
     return true;

@@ -49,6 +49,7 @@ private:
     QtTransferClock Clock;
     BankTransfer Engine;
     int UserBank = 1;
+    TPerfBank* TransferBank = nullptr; // the bank the running transfer fills or sends
     int StoppedUserBank = 1;
     std::vector<int> NotReceived;
     // A backup being restored, with a workspace of its own: the editor's banks stay untouched.
