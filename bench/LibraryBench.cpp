@@ -101,6 +101,19 @@ void SearchKeystroke(benchmark::State& state) {
 }
 BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The store's part of a keystroke: the search alone, on the same words.
+void StoreSearch(benchmark::State& state) {
+    const std::array<QString, 8> typed = {"g", "gl", "glp", "glpa", "glp", "gl", "g", ""};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        LibraryQuery query;
+        query.Text = typed[next++ % typed.size()];
+        query.Limit = LibraryWindow::ShownRows;
+        benchmark::DoNotOptimize(TheCollection->Store.Search(query));
+    }
+}
+BENCHMARK(StoreSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // Opening the window as Ctrl+L does: built, listed, shown and painted.
 void WindowOpening(benchmark::State& state) {
     for (auto _ : state) {

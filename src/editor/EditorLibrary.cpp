@@ -5,6 +5,8 @@
 #include "TMainWindow.h"
 #include "TPerfBank.h"
 
+#include <QLineEdit>
+
 #include <numeric>
 
 namespace sonvirelle {
@@ -84,6 +86,7 @@ void EditorLibrary::ShowWindow() {
     View->show();
     View->raise();
     View->activateWindow();
+    View->SearchField().setFocus();
 }
 
 void EditorLibrary::Play(const LibraryEntry& entry) {

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <unordered_map>
 
 namespace sonvirelle {
 
@@ -32,8 +33,14 @@ const std::vector<QStringList>& UpgradeSteps() {
                 " favourite INTEGER NOT NULL DEFAULT 0, note TEXT NOT NULL DEFAULT '',"
                 " first_seen INTEGER NOT NULL, last_seen INTEGER NOT NULL,"
                 " last_place TEXT NOT NULL, last_slot INTEGER NOT NULL)"),
-            QStringLiteral("CREATE INDEX performances_name ON performances(name COLLATE NOCASE)"),
-            QStringLiteral("CREATE INDEX performances_seen ON performances(last_seen)"),
+            // One index per sort order, holding the filters too: a search walks one of them
+            // in order and reads no rows.
+            QStringLiteral("CREATE INDEX performances_name ON performances(name COLLATE NOCASE,"
+                           " id, favourite, category)"),
+            QStringLiteral("CREATE INDEX performances_category ON performances(category,"
+                           " name COLLATE NOCASE, id, favourite)"),
+            QStringLiteral("CREATE INDEX performances_seen ON performances(last_seen, id,"
+                           " favourite, category)"),
             QStringLiteral(
                 "CREATE TABLE sources(id INTEGER PRIMARY KEY,"
                 " performance INTEGER NOT NULL REFERENCES performances(id) ON DELETE CASCADE,"
@@ -103,16 +110,18 @@ QString CategoryName(int category) {
                : QString();
 }
 
-QString OrderBy(LibrarySort sort) {
+// The index a sort walks, and its order.
+std::pair<QString, QString> OrderBy(LibrarySort sort) {
     switch (sort) {
     case LibrarySort::Category:
-        return QStringLiteral("category, name COLLATE NOCASE, id");
+        return {QStringLiteral("performances_category"),
+                QStringLiteral("category, name COLLATE NOCASE, id")};
     case LibrarySort::LastSeen:
-        return QStringLiteral("last_seen DESC, id DESC");
+        return {QStringLiteral("performances_seen"), QStringLiteral("last_seen DESC, id DESC")};
     case LibrarySort::Name:
         break;
     }
-    return QStringLiteral("name COLLATE NOCASE, id");
+    return {QStringLiteral("performances_name"), QStringLiteral("name COLLATE NOCASE, id")};
 }
 
 QString NewConnectionName() {
@@ -320,8 +329,11 @@ std::vector<LibraryEntry> LibraryStore::Search(const LibraryQuery& query) {
             words.append(MatchExpression(word));
         }
     }
-    QString sql =
-        QStringLiteral("SELECT %1 FROM performances WHERE 1").arg(QLatin1String(EntryColumns));
+    // The ids first, in order, walking the sort's index, which holds the filters as well, and
+    // checking each against the ids the text index found (a lookup of every found row would
+    // cost more than the walk); then the rows of the ids kept.
+    const auto [index, order] = OrderBy(query.Sort);
+    QString sql = QStringLiteral("SELECT id FROM performances INDEXED BY %1 WHERE 1").arg(index);
     if (query.FavouritesOnly) {
         sql += QStringLiteral(" AND favourite = 1");
     }
@@ -330,12 +342,13 @@ std::vector<LibraryEntry> LibraryStore::Search(const LibraryQuery& query) {
     }
     for (qsizetype i = 0; i < words.size(); ++i) {
         sql += QStringLiteral(
-            " AND (id IN (SELECT rowid FROM performance_text WHERE performance_text MATCH ?)"
-            " OR id IN (SELECT performance FROM sources WHERE id IN"
-            " (SELECT rowid FROM source_text WHERE source_text MATCH ?)))");
+            " AND id IN (SELECT rowid FROM performance_text WHERE performance_text MATCH ?"
+            " UNION SELECT performance FROM sources WHERE id IN"
+            " (SELECT rowid FROM source_text WHERE source_text MATCH ?))");
     }
-    sql += QStringLiteral(" ORDER BY %1 LIMIT ?").arg(OrderBy(query.Sort));
-    QSqlQuery select(QSqlDatabase::database(Connection, false));
+    sql += QStringLiteral(" ORDER BY %1 LIMIT ?").arg(order);
+    const QSqlDatabase db = QSqlDatabase::database(Connection, false);
+    QSqlQuery select(db);
     select.setForwardOnly(true);
     select.prepare(sql);
     if (query.Category >= 0) {
@@ -350,8 +363,31 @@ std::vector<LibraryEntry> LibraryStore::Search(const LibraryQuery& query) {
         Fail(QStringLiteral("The library cannot be searched"), select.lastError().databaseText());
         return entries;
     }
+    std::vector<qint64> ids;
+    QByteArray idList = "[";
     while (select.next()) {
-        entries.push_back(EntryFrom(select));
+        ids.push_back(select.value(0).toLongLong());
+        idList += (ids.size() == 1 ? "" : ",") + QByteArray::number(ids.back());
+    }
+    idList += ']';
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    rows.prepare(QStringLiteral("SELECT %1 FROM performances WHERE id IN"
+                                " (SELECT value FROM json_each(?))")
+                     .arg(QLatin1String(EntryColumns)));
+    rows.addBindValue(QString::fromLatin1(idList));
+    if (!rows.exec()) {
+        Fail(QStringLiteral("The library cannot be searched"), rows.lastError().databaseText());
+        return entries;
+    }
+    std::unordered_map<qint64, std::size_t> position;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        position.emplace(ids[i], i);
+    }
+    entries.resize(ids.size());
+    while (rows.next()) {
+        LibraryEntry entry = EntryFrom(rows);
+        entries[position.at(entry.Id)] = std::move(entry);
     }
     return entries;
 }

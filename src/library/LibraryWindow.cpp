@@ -63,11 +63,7 @@ LibraryWindow::LibraryWindow(LibraryStore& store, QWidget* parent)
     setWindowTitle(QStringLiteral("Library"));
     setObjectName(QStringLiteral("Library"));
     resize(WindowSize);
-    QPalette panel = palette();
-    panel.setColor(QPalette::Window, QColor(Palette::Panel));
-    setPalette(panel);
-    setAutoFillBackground(true);
-    setStyleSheet(ToolWindowStyle::StyleSheet());
+    ToolWindowStyle::ApplyLook(*this);
     ChooseFolder = [this] {
         return QFileDialog::getExistingDirectory(this, QStringLiteral("Import a folder"));
     };
@@ -87,15 +83,6 @@ LibraryWindow::~LibraryWindow() {
     if (Worker != nullptr) {
         Worker->wait();
     }
-}
-
-QToolButton* LibraryWindow::AddButton(QWidget* row, const QString& caption, const QString& tip) {
-    auto* button = new QToolButton(row);
-    button->setText(caption);
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::TabFocus);
-    row->layout()->addWidget(button);
-    return button;
 }
 
 void LibraryWindow::BuildControls() {
@@ -119,8 +106,9 @@ void LibraryWindow::BuildControls() {
                                 static_cast<int>(category));
     }
     filterRow->addWidget(CategoryFilter);
-    FavouritesOnly = AddButton(filters, QStringLiteral("\u2605 Only"),
-                               QStringLiteral("Only the performances marked as favourites"));
+    FavouritesOnly =
+        ToolWindowStyle::AddKey(*filters, QStringLiteral("\u2605 Only"),
+                                QStringLiteral("Only the performances marked as favourites"));
     FavouritesOnly->setCheckable(true);
     SortOrder = new QComboBox(filters);
     SortOrder->addItem(QStringLiteral("By name"), static_cast<int>(LibrarySort::Name));
@@ -135,20 +123,10 @@ void LibraryWindow::BuildControls() {
 
     ListView = new QTableView(this);
     ListView->setModel(&Rows);
-    ListView->setShowGrid(false);
-    ListView->setWordWrap(false);
-    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ToolWindowStyle::PrepareList(*ListView);
     ListView->setDragEnabled(true);
     ListView->setDragDropMode(QAbstractItemView::DragOnly);
-    ListView->setFont(ToolWindowStyle::ListFont());
-    QHeaderView* rows = ListView->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(ToolWindowStyle::RowHeight);
     QHeaderView* columns = ListView->horizontalHeader();
-    columns->setHighlightSections(false);
-    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->resizeSection(LibraryModel::ColumnFavourite, 22);
     columns->resizeSection(LibraryModel::ColumnCategory, 40);
     columns->resizeSection(LibraryModel::ColumnName, 110);
@@ -166,27 +144,30 @@ void LibraryWindow::BuildControls() {
     auto* bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(0, 0, 0, 0);
     bottomRow->setSpacing(4);
-    ImportButton = AddButton(bottom, QStringLiteral("Import folder..."),
-                             QStringLiteral("Read every bank, performance, SysEx and MIDI file "
-                                            "under a folder into the library"));
+    ImportButton =
+        ToolWindowStyle::AddKey(*bottom, QStringLiteral("Import folder..."),
+                                QStringLiteral("Read every bank, performance, SysEx and MIDI file "
+                                               "under a folder into the library"));
     connect(ImportButton, &QToolButton::clicked, this, [this] {
         const QString folder = ChooseFolder();
         if (!folder.isEmpty()) {
             StartImport({folder});
         }
     });
-    connect(AddButton(bottom, QStringLiteral("Export..."),
-                      QStringLiteral("Save the selected performances as a bank file")),
-            &QToolButton::clicked, this, [this] {
-                const QString file = ChooseExportFile();
-                if (!file.isEmpty()) {
-                    ExportSelection(file);
-                }
-            });
+    connect(
+        ToolWindowStyle::AddKey(*bottom, QStringLiteral("Export..."),
+                                QStringLiteral("Save the selected performances as a bank file")),
+        &QToolButton::clicked, this, [this] {
+            const QString file = ChooseExportFile();
+            if (!file.isEmpty()) {
+                ExportSelection(file);
+            }
+        });
     Progress = new QProgressBar(bottom);
     Progress->hide();
     bottomRow->addWidget(Progress, 1);
-    CancelButton = AddButton(bottom, QStringLiteral("Cancel"), QStringLiteral("Stop importing"));
+    CancelButton = ToolWindowStyle::AddKey(*bottom, QStringLiteral("Cancel"),
+                                           QStringLiteral("Stop importing"));
     CancelButton->hide();
     connect(CancelButton, &QToolButton::clicked, this, &LibraryWindow::CancelImport);
     Count = new QLabel(bottom);
@@ -203,8 +184,8 @@ QWidget* LibraryWindow::BuildDetails() {
     auto* row = new QHBoxLayout(fields);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    FavouriteToggle = AddButton(fields, QStringLiteral("\u2605"),
-                                QStringLiteral("Mark the performance as a favourite"));
+    FavouriteToggle = ToolWindowStyle::AddKey(
+        *fields, QStringLiteral("\u2605"), QStringLiteral("Mark the performance as a favourite"));
     FavouriteToggle->setCheckable(true);
     TagsField = new QLineEdit(fields);
     TagsField->setPlaceholderText(QStringLiteral("Tags"));

@@ -65,7 +65,6 @@ signals:
 private:
     void BuildControls();
     QWidget* BuildDetails();
-    QToolButton* AddButton(QWidget* row, const QString& caption, const QString& tip);
     void ShowCurrent();
     void EditCurrent(const std::function<bool(qint64)>& change);
     void Play(const QModelIndex& index);

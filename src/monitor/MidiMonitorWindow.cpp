@@ -54,11 +54,7 @@ MidiMonitorWindow::MidiMonitorWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("MIDI monitor"));
     setObjectName(QStringLiteral("MidiMonitor"));
     resize(WindowSize);
-    QPalette panel = palette();
-    panel.setColor(QPalette::Window, QColor(Palette::Panel));
-    setPalette(panel);
-    setAutoFillBackground(true);
-    setStyleSheet(ToolWindowStyle::StyleSheet());
+    ToolWindowStyle::ApplyLook(*this);
     ChooseSaveFile = [this](const QString& filters, QString& chosenFilter) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save the monitor's messages"),
                                             QString(), filters, &chosenFilter);
@@ -75,12 +71,7 @@ MidiMonitorWindow::MidiMonitorWindow(QWidget* parent)
 }
 
 QToolButton* MidiMonitorWindow::AddButton(const QString& caption, const QString& tip) {
-    auto* button = new QToolButton(ButtonRow);
-    button->setText(caption);
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::TabFocus);
-    ButtonRow->layout()->addWidget(button);
-    return button;
+    return ToolWindowStyle::AddKey(*ButtonRow, caption, tip);
 }
 
 QToolButton* MidiMonitorWindow::AddToggle(const QString& caption, const QString& tip,
@@ -132,19 +123,8 @@ void MidiMonitorWindow::BuildControls() {
 
     ListView = new QTableView(this);
     ListView->setModel(&Rows);
-    ListView->setShowGrid(false);
-    ListView->setWordWrap(false);
-    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    ListView->setFont(ToolWindowStyle::ListFont());
-    QHeaderView* rows = ListView->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(ToolWindowStyle::RowHeight);
+    ToolWindowStyle::PrepareList(*ListView);
     QHeaderView* columns = ListView->horizontalHeader();
-    columns->setHighlightSections(false);
-    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->resizeSection(MonitorModel::ColumnTime, 84);
     columns->resizeSection(MonitorModel::ColumnDirection, 40);
     columns->resizeSection(MonitorModel::ColumnMessage, 440);

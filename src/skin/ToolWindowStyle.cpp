@@ -2,9 +2,18 @@
 
 #include "SkinPalette.h"
 
+#include <QHeaderView>
+#include <QLayout>
+#include <QTableView>
+#include <QToolButton>
+
 namespace sonvirelle::ToolWindowStyle {
 
 namespace {
+
+constexpr QRgb SelectedRow = qRgb(132, 170, 104);
+constexpr QRgb ToggleOff = qRgb(58, 74, 86);
+constexpr QRgb LampGreen = qRgb(120, 230, 90);
 
 QString Colour(QRgb rgb) {
     return QColor(rgb).name();
@@ -42,11 +51,40 @@ QString StyleSheet() {
              Colour(Rule));
 }
 
-QFont ListFont() {
+void ApplyLook(QWidget& window) {
+    QPalette panel = window.palette();
+    panel.setColor(QPalette::Window, QColor(Palette::Panel));
+    window.setPalette(panel);
+    window.setAutoFillBackground(true);
+    window.setStyleSheet(StyleSheet());
+}
+
+void PrepareList(QTableView& list) {
+    list.setShowGrid(false);
+    list.setWordWrap(false);
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     QFont font(QStringLiteral("monospace"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(12);
-    return font;
+    list.setFont(font);
+    QHeaderView* rows = list.verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(RowHeight);
+    QHeaderView* columns = list.horizontalHeader();
+    columns->setHighlightSections(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QToolButton* AddKey(QWidget& row, const QString& caption, const QString& tip) {
+    auto* key = new QToolButton(&row);
+    key->setText(caption);
+    key->setToolTip(tip);
+    key->setFocusPolicy(Qt::TabFocus);
+    row.layout()->addWidget(key);
+    return key;
 }
 
 } // namespace sonvirelle::ToolWindowStyle

@@ -1,28 +1,34 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QString>
+
+class QTableView;
+class QToolButton;
+class QWidget;
 
 namespace sonvirelle {
 
 // The look of the editor's own windows beside the faceplate (MIDI monitor, library): slate panel,
-// keys like the faceplate's, and lists like a backlit green LCD. One style sheet for all of them,
-// so they stay alike.
+// keys like the faceplate's, and lists like a backlit green LCD, so that they stay alike.
 namespace ToolWindowStyle {
 
 inline constexpr int RowHeight = 16;
-inline constexpr QRgb SelectedRow = qRgb(132, 170, 104);
-inline constexpr QRgb ToggleOff = qRgb(58, 74, 86);
-inline constexpr QRgb LampGreen = qRgb(120, 230, 90);
 
 // Keys are raised blue with white captions, darker when pressed; a toggle that is on carries a
 // lit green lamp along its lower edge, and a key named "Pause" lights in the EXIT key's yellow.
 // Text fields and choosers are small green displays.
 QString StyleSheet();
 
-// The lists' fixed-pitch font.
-QFont ListFont();
+// The slate panel and the style sheet on a window.
+void ApplyLook(QWidget& window);
+
+// A list of whole rows of fixed height in the fixed-pitch font, several selectable, headers
+// left-aligned and the row numbers hidden.
+void PrepareList(QTableView& list);
+
+// A key at the end of a row's layout, reached by Tab.
+QToolButton* AddKey(QWidget& row, const QString& caption, const QString& tip);
 
 } // namespace ToolWindowStyle
 
