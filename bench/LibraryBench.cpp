@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -86,30 +87,40 @@ void Fill(Collection& collection) {
     collection.FillSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
-// Typing "glpa" and clearing it again, one keystroke per iteration, in the open window.
+// The keystrokes between two texts of the search field, one per iteration, typed and taken
+// back, in the open window: from nothing to "g", "g" to "gl", "gl" to "glp", "glp" to "glpa",
+// and a second word after a folder's name.
+const std::array<std::pair<QString, QString>, 5> Keystrokes = {
+    {{"", "g"}, {"g", "gl"}, {"gl", "glp"}, {"glp", "glpa"}, {"set3", "set3 g"}}};
+
 void SearchKeystroke(benchmark::State& state) {
     LibraryWindow window(TheCollection->Store);
     window.show();
     QApplication::processEvents();
-    const std::array<QString, 8> typed = {"g", "gl", "glp", "glpa", "glp", "gl", "g", ""};
-    std::size_t next = 0;
+    const auto& [before, after] = Keystrokes[static_cast<std::size_t>(state.range(0))];
+    bool typed = false;
     for (auto _ : state) {
-        window.SearchField().setText(typed[next++ % typed.size()]);
+        typed = !typed;
+        window.SearchField().setText(typed ? after : before);
         window.repaint();
     }
-    state.counters["entries"] = static_cast<double>(TheCollection->Store.Count());
+    state.SetLabel(QStringLiteral("\"%1\" <-> \"%2\", %3 listed")
+                       .arg(before, after)
+                       .arg(window.Model().rowCount())
+                       .toStdString());
 }
-BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SearchKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The store's part of a keystroke: the search alone, on the same words.
+// The store's part of a keystroke: the ids found and the first page of rows, on the same words.
 void StoreSearch(benchmark::State& state) {
-    const std::array<QString, 8> typed = {"g", "gl", "glp", "glpa", "glp", "gl", "g", ""};
     std::size_t next = 0;
     for (auto _ : state) {
         LibraryQuery query;
-        query.Text = typed[next++ % typed.size()];
+        query.Text = Keystrokes[next++ % Keystrokes.size()].second;
         query.Limit = LibraryWindow::ShownRows;
-        benchmark::DoNotOptimize(TheCollection->Store.Search(query));
+        const std::vector<qint64> ids = TheCollection->Store.SearchIds(query);
+        benchmark::DoNotOptimize(TheCollection->Store.Entries(
+            std::span(ids).first(std::min<std::size_t>(ids.size(), LibraryModel::PageRows))));
     }
 }
 BENCHMARK(StoreSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);

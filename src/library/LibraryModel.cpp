@@ -19,10 +19,36 @@ QString ShortPlace(const QString& place, int slot) {
                     : QStringLiteral("%1:%2").arg(name).arg(slot + 1, 3, 10, QLatin1Char('0'));
 }
 
-void LibraryModel::SetEntries(std::vector<LibraryEntry> entries) {
+void LibraryModel::SetResults(
+    std::vector<qint64> ids,
+    std::function<std::vector<LibraryEntry>(std::span<const qint64>)> read) {
     beginResetModel();
-    Rows = std::move(entries);
+    Found = std::move(ids);
+    Read = std::move(read);
+    Rows.clear();
     endResetModel();
+    fetchMore({});
+}
+
+bool LibraryModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && Rows.size() < Found.size();
+}
+
+void LibraryModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent) || !Read) {
+        return;
+    }
+    const std::size_t count = std::min<std::size_t>(PageRows, Found.size() - Rows.size());
+    std::vector<LibraryEntry> page = Read(std::span(Found).subspan(Rows.size(), count));
+    if (page.size() != count) {
+        Found.resize(Rows.size()); // the store failed: the list ends here
+        return;
+    }
+    const int first = static_cast<int>(Rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(count) - 1);
+    Rows.insert(Rows.end(), std::make_move_iterator(page.begin()),
+                std::make_move_iterator(page.end()));
+    endInsertRows();
 }
 
 void LibraryModel::Replace(const LibraryEntry& entry) {

@@ -317,10 +317,10 @@ QString LibraryStore::MatchExpression(const QString& word) {
     return QLatin1Char('"') + quoted + QStringLiteral("\"*");
 }
 
-std::vector<LibraryEntry> LibraryStore::Search(const LibraryQuery& query) {
-    std::vector<LibraryEntry> entries;
+std::vector<qint64> LibraryStore::SearchIds(const LibraryQuery& query) {
+    std::vector<qint64> ids;
     if (!Opened) {
-        return entries;
+        return ids;
     }
     QStringList words;
     for (const QString& word : query.Text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -329,9 +329,8 @@ std::vector<LibraryEntry> LibraryStore::Search(const LibraryQuery& query) {
             words.append(MatchExpression(word));
         }
     }
-    // The ids first, in order, walking the sort's index, which holds the filters as well, and
-    // checking each against the ids the text index found (a lookup of every found row would
-    // cost more than the walk); then the rows of the ids kept.
+    // The sort's index is walked in order (it holds the filters as well) and each id checked
+    // against the ids the text index found: a lookup of every found row would cost more.
     const auto [index, order] = OrderBy(query.Sort);
     QString sql = QStringLiteral("SELECT id FROM performances INDEXED BY %1 WHERE 1").arg(index);
     if (query.FavouritesOnly) {
@@ -361,23 +360,32 @@ std::vector<LibraryEntry> LibraryStore::Search(const LibraryQuery& query) {
     select.addBindValue(query.Limit);
     if (!select.exec()) {
         Fail(QStringLiteral("The library cannot be searched"), select.lastError().databaseText());
-        return entries;
+        return ids;
     }
-    std::vector<qint64> ids;
-    QByteArray idList = "[";
     while (select.next()) {
         ids.push_back(select.value(0).toLongLong());
-        idList += (ids.size() == 1 ? "" : ",") + QByteArray::number(ids.back());
+    }
+    return ids;
+}
+
+std::vector<LibraryEntry> LibraryStore::Entries(std::span<const qint64> ids) {
+    std::vector<LibraryEntry> entries;
+    if (!Opened || ids.empty()) {
+        return entries;
+    }
+    QByteArray idList = "[";
+    for (const qint64 id : ids) {
+        idList += (idList.size() == 1 ? "" : ",") + QByteArray::number(id);
     }
     idList += ']';
-    QSqlQuery rows(db);
+    QSqlQuery rows(QSqlDatabase::database(Connection, false));
     rows.setForwardOnly(true);
     rows.prepare(QStringLiteral("SELECT %1 FROM performances WHERE id IN"
                                 " (SELECT value FROM json_each(?))")
                      .arg(QLatin1String(EntryColumns)));
     rows.addBindValue(QString::fromLatin1(idList));
     if (!rows.exec()) {
-        Fail(QStringLiteral("The library cannot be searched"), rows.lastError().databaseText());
+        Fail(QStringLiteral("The library cannot be read"), rows.lastError().databaseText());
         return entries;
     }
     std::unordered_map<qint64, std::size_t> position;
@@ -390,6 +398,10 @@ std::vector<LibraryEntry> LibraryStore::Search(const LibraryQuery& query) {
         entries[position.at(entry.Id)] = std::move(entry);
     }
     return entries;
+}
+
+std::vector<LibraryEntry> LibraryStore::Search(const LibraryQuery& query) {
+    return Entries(SearchIds(query));
 }
 
 std::optional<LibraryEntry> LibraryStore::Entry(qint64 id) {

@@ -85,6 +85,10 @@ public:
     int Record(std::span<const Sighting> sightings, SeenHow how);
 
     std::vector<LibraryEntry> Search(const LibraryQuery& query);
+    // The same in two steps, for a list that reads its rows as they are shown: the ids found,
+    // in order, then the entries of some of them, in the order given.
+    std::vector<qint64> SearchIds(const LibraryQuery& query);
+    std::vector<LibraryEntry> Entries(std::span<const qint64> ids);
     std::optional<LibraryEntry> Entry(qint64 id);
     std::vector<LibrarySource> Sources(qint64 id);
     // The number of performances kept; -1 on failure.

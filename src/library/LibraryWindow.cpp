@@ -250,10 +250,11 @@ void LibraryWindow::Refresh() {
     query.FavouritesOnly = FavouritesOnly->isChecked();
     query.Sort = static_cast<LibrarySort>(SortOrder->currentData().toInt());
     query.Limit = ShownRows;
-    Rows.SetEntries(Store.Search(query));
+    Rows.SetResults(Store.SearchIds(query),
+                    [this](std::span<const qint64> ids) { return Store.Entries(ids); });
     ShowCurrent();
     const qint64 total = Store.Count();
-    const int shown = Rows.rowCount();
+    const int shown = Rows.FoundRows();
     if (!Store.IsOpen()) {
         Count->setText(QStringLiteral("The library cannot be used: ") + Store.Error());
     } else if (shown == ShownRows) {

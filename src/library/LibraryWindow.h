@@ -27,8 +27,8 @@ namespace sonvirelle {
 class LibraryWindow : public QWidget {
     Q_OBJECT
 public:
-    // At most this many rows are listed; the count says when there are more.
-    static constexpr int ShownRows = 1000;
+    // At most this many rows are found; the count says when there are more.
+    static constexpr int ShownRows = 2000;
 
     // The store is the window's owner's and outlives it; an import opens a store of its own on
     // the same file.

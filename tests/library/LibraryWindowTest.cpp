@@ -1,6 +1,7 @@
 #include "LibraryWindow.h"
 #include "LibraryFixtures.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -73,6 +74,28 @@ TEST_F(LibraryWindowTest, TypingNarrowsTheListAndTheDetailsEditTheCurrentEntry) 
     Window->SearchField().clear();
     QTest::keyClicks(&Window->SearchField(), "even");
     EXPECT_EQ(ShownNames(), QStringList{"Warm Pad"});
+}
+
+TEST_F(LibraryWindowTest, RowsAreReadAPageAtATimeAsTheListScrollsToThem) {
+    std::vector<Sighting> many;
+    for (int i = 0; i < 250; ++i) {
+        many.push_back(
+            {NamedPerformance("Zz" + std::to_string(1000 + i), 7, i), "/b/many.SPB", i % BankSize});
+    }
+    Store.Record(many, SeenHow::Loaded);
+    QTest::keyClicks(&Window->SearchField(), "zz");
+    EXPECT_EQ(Window->Model().FoundRows(), 250);
+    EXPECT_EQ(Window->Model().rowCount(), LibraryModel::PageRows);
+    EXPECT_EQ(Window->CountLabel().text(), "250 found of 253");
+    for (int scroll = 0; scroll < 5 && Window->Model().rowCount() < 250; ++scroll) {
+        Window->List().scrollToBottom();
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(Window->Model().rowCount(), 250);
+    for (int row = 0; row < 250; ++row) {
+        ASSERT_EQ(Window->Model().At(row).Name,
+                  QString::fromStdString("Zz" + std::to_string(1000 + row)));
+    }
 }
 
 TEST_F(LibraryWindowTest, AFolderIsImportedOffTheWindowsThreadAndTheBrokenFilesAreNamed) {
