@@ -192,6 +192,10 @@ public:
             (frame[2] >> 4) != 0 || frame[3] != BulkDumpHeader[3] || frame.back() != SysExEnd) {
             return;
         }
+        // Only MIDI data between F0 and F7: the bytes go back to the instrument as they are.
+        if (!std::all_of(frame.begin() + 1, frame.end() - 1, IsSevenBit)) {
+            return;
+        }
         const std::size_t count = (std::size_t{frame[4]} << 7) | frame[5];
         if (frame.size() != count + BulkDumpOverhead ||
             BulkDumpChecksum(frame, count) != frame[BulkDumpDataStart + count]) {

@@ -88,11 +88,16 @@ TEST(PerformanceSources, BrokenFilesGiveAReasonAndNothingElse) {
     // Every dump of slot 0 is in the first few hundred bytes; break the first one's check byte.
     const qsizetype firstEnd = badCheck.indexOf(char(0xF7));
     badCheck[firstEnd - 1] = static_cast<char>((badCheck[firstEnd - 1] + 1) & 0x7F);
+    // A byte with its top bit set keeps the check byte right (it counts its low seven bits) but
+    // is no MIDI data: sent on, it would end the frame early.
+    QByteArray highByte = midi;
+    highByte[firstEnd - 2] = static_cast<char>(highByte[firstEnd - 2] | 0x80);
     const struct {
         const char* file;
         QByteArray bytes;
         std::string error;
     } cases[] = {
+        {"high.mid", highByte, "The file holds no complete performance."},
         {"empty.SPB", {}, "This is NOT a valid Performance-bank!"},
         {"text.spf", "Sonvirelle Zq4n Performance-file but short",
          "This is NOT a valid Performance-file!"},
