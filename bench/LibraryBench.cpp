@@ -104,9 +104,9 @@ void SearchKeystroke(benchmark::State& state) {
         window.SearchField().setText(typed ? after : before);
         window.repaint();
     }
-    state.SetLabel(QStringLiteral("\"%1\" <-> \"%2\", %3 listed")
+    state.SetLabel(QStringLiteral("\"%1\" <-> \"%2\", %3 found")
                        .arg(before, after)
-                       .arg(window.Model().rowCount())
+                       .arg(window.Model().FoundRows())
                        .toStdString());
 }
 BENCHMARK(SearchKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
