@@ -66,6 +66,10 @@ public:
     void ShowError(const QString& text, const QString& caption) override {
         Print(qPrintable(caption), qPrintable(text));
     }
+    bool AskYesNo(const QString& text, const QString& caption) override {
+        Print(qPrintable(caption), qPrintable(text));
+        return false;
+    }
 
 private:
     void Print(const char* caption, const char* text) {

@@ -286,6 +286,7 @@ void BankTransfer::Verified() {
         return;
     }
     Result.SlotsDiffering = std::move(differing);
+    Result.Verified = true;
     Finish(Result.SlotsDiffering.empty() ? TransferOutcome::Done : TransferOutcome::Differs);
 }
 

@@ -53,6 +53,7 @@ struct TransferResult {
     std::vector<int> SlotsDone;      // received into the bank, or sent
     std::vector<int> SlotsNotDone;   // asked for but not received, or not sent
     std::vector<int> SlotsDiffering; // sent, yet not read back the same
+    bool Verified = false;           // the sent slots were read back (SlotsDiffering holds)
     std::string Problem;             // what SendProblem said
 };
 

@@ -342,6 +342,10 @@ void BankArea::FillContextMenu(QMenu& menu) {
             [&transfers, userBank, selected] { transfers.Send(userBank, selected); });
         send->setEnabled(!selected.empty());
     }
+    for (const int userBank : {1, 2}) {
+        menu.addAction(QStringLiteral("Send changes to User-%1").arg(userBank),
+                       [&transfers, userBank] { transfers.SendChanges(userBank); });
+    }
     if (!transfers.ResumeSlots().empty()) {
         const int userBank = transfers.ResumeUserBank();
         menu.addAction(

@@ -36,6 +36,11 @@ bool MessageBoxPrompts::ConfirmOverwrite(const std::string& fileName) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool MessageBoxPrompts::AskYesNo(const QString& text, const QString& caption) {
+    return QMessageBox::question(Parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 void MessageBoxPrompts::ShowMidiError(const QString& text) {
     QMessageBox::warning(Parent, QString(), text);
 }

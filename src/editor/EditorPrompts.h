@@ -39,6 +39,8 @@ class EditorPrompts : public BankPrompts, public MidiPrompts {
 public:
     // A modal message box with an error icon.
     virtual void ShowError(const QString& text, const QString& caption) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool AskYesNo(const QString& text, const QString& caption) = 0;
     // The bank and performance file dialogs.
     virtual std::optional<FileAnswer> AskFile(const FileQuestion& question) {
         return AskWithFileDialog(nullptr, question);
@@ -55,6 +57,7 @@ public:
     bool ConfirmOverwrite(const std::string& fileName) override;
     void ShowMidiError(const QString& text) override;
     void ShowError(const QString& text, const QString& caption) override;
+    bool AskYesNo(const QString& text, const QString& caption) override;
     std::optional<FileAnswer> AskFile(const FileQuestion& question) override {
         return AskWithFileDialog(Parent, question);
     }

@@ -715,8 +715,6 @@ void TMainWindow::UserBankReceiveEnded(const TransferResult& result) {
         }
         SelectPerformance(0);
         ShowPerformance();
-        SavedLine1 = LineOf(*LCDPerformance, 1);
-        SavedLine2 = LineOf(*LCDPerformance, 2);
         UserBankReceiving = false;
     });
 }
@@ -782,9 +780,17 @@ void TMainWindow::ShowMixControls() {
 void TMainWindow::ShowCommonControls() {
     TPerfBank& bank = Editor.ActiveBank();
     const int perf = Editor.ActPerf;
-    LCDPerformance->SetText(
-        {QString::fromStdString(ThreeDigits(perf + 1) + " " + bank.GetPerfName(perf)),
-         Entry(Categories(), bank.GetCategory(perf))});
+    const QString line1 =
+        QString::fromStdString(ThreeDigits(perf + 1) + " " + bank.GetPerfName(perf));
+    const QString line2 = Entry(Categories(), bank.GetCategory(perf));
+    // A message on the display keeps it for its time; the performance shown meanwhile is what
+    // comes back after it, not the lines from before the message.
+    if (StatusOn) {
+        SavedLine1 = line1;
+        SavedLine2 = line2;
+    } else {
+        LCDPerformance->SetText({line1, line2});
+    }
     for (const auto& area : Areas) {
         area->ShowPerformance();
     }

@@ -28,9 +28,12 @@ UserBankTransfers::UserBankTransfers(TMainWindow& window)
         return BankBackups(BackupFolder().toStdString()).Save(backup, userBank);
     };
     Engine.OnFinished = [this](const TransferResult& result) {
-        Window.Library().RecordSlots(*TransferBank, result.SlotsDone,
-                                     QStringLiteral("User-%1").arg(UserBank),
-                                     result.Sending ? SeenHow::Sent : SeenHow::Received);
+        LearnWhatTheInstrumentHolds(result);
+        if (TransferBank != nullptr) {
+            Window.Library().RecordSlots(*TransferBank, result.SlotsDone,
+                                         QStringLiteral("User-%1").arg(TransferUsed.UserBank),
+                                         result.Sending ? SeenHow::Sent : SeenHow::Received);
+        }
         if (result.Sending) {
             SendEnded(result);
             return;
@@ -54,18 +57,63 @@ TransferOptions UserBankTransfers::Options(int userBank, std::vector<int> slotNu
 
 void UserBankTransfers::Receive(int userBank, std::vector<int> slotNumbers) {
     StoppedUserBank = userBank;
-    UserBank = userBank;
     NotReceived.clear();
-    TransferBank = &Window.State().ActiveBank();
-    Window.setEnabled(false);
-    Engine.Receive(*TransferBank, Options(userBank, std::move(slotNumbers)));
+    Start(Window.State().ActiveBank(), Options(userBank, std::move(slotNumbers)), false);
 }
 
 void UserBankTransfers::Send(int userBank, std::vector<int> slotNumbers) {
     UserBank = userBank;
-    TransferBank = &Window.State().ActiveBank();
+    Start(Window.State().ActiveBank(), Options(userBank, std::move(slotNumbers)), true);
+}
+
+void UserBankTransfers::SendChanges(int userBank) {
+    const QString port = Window.Port().MidiOutDevice();
+    const KnownUserBank known = KnownBanks.Load(port, userBank);
+    if (port.isEmpty() || known.NothingKnown()) {
+        const QString question =
+            QStringLiteral("Nothing is known of what User-%1 holds on \"%2\": no receive or "
+                           "verified send has read it yet.\n\nSend the whole bank?")
+                .arg(userBank)
+                .arg(port);
+        if (Window.UserPrompts().AskYesNo(question, QStringLiteral("Send changes"))) {
+            Send(userBank, TransferOptions::AllSlots());
+        }
+        return;
+    }
+    std::vector<int> changed = known.SlotsToSend(Window.State().ActiveBank());
+    if (changed.empty()) {
+        Window.ShowStatus(QStringLiteral("User-%1 is up to date").arg(userBank),
+                          QStringLiteral("nothing sent"));
+        return;
+    }
+    UserBank = userBank;
+    TransferOptions options = Options(userBank, std::move(changed));
+    options.Backup = true;
+    options.Verify = true;
+    Start(Window.State().ActiveBank(), std::move(options), true);
+}
+
+void UserBankTransfers::Start(TPerfBank& bank, TransferOptions options, bool sending) {
+    TransferBank = &bank;
+    TransferUsed = options;
+    TransferPort = Window.Port().MidiOutDevice();
     Window.setEnabled(false);
-    Engine.Send(*TransferBank, Options(userBank, std::move(slotNumbers)));
+    if (sending) {
+        Engine.Send(bank, std::move(options));
+    } else {
+        Engine.Receive(bank, std::move(options));
+    }
+}
+
+// Kept per output port: another instrument, or the same one on another port, is another bank.
+void UserBankTransfers::LearnWhatTheInstrumentHolds(const TransferResult& result) {
+    if (TransferBank == nullptr || TransferPort.isEmpty() ||
+        result.Outcome == TransferOutcome::BackupFailed) {
+        return;
+    }
+    KnownUserBank known = KnownBanks.Load(TransferPort, TransferUsed.UserBank);
+    known.Learn(*TransferBank, TransferUsed, result);
+    KnownBanks.Store(TransferPort, TransferUsed.UserBank, known);
 }
 
 bool UserBankTransfers::Restore(int userBank, const QString& backupFile) {
@@ -77,9 +125,7 @@ bool UserBankTransfers::Restore(int userBank, const QString& backupFile) {
     std::vector<int> held = TransferOptions::AllSlots();
     std::erase_if(held, [&](int slot) { return RestoreBank->GetPerfName(slot) == "--"; });
     UserBank = userBank;
-    TransferBank = RestoreBank.get();
-    Window.setEnabled(false);
-    Engine.Send(*RestoreBank, Options(userBank, std::move(held)));
+    Start(*RestoreBank, Options(userBank, std::move(held)), true);
     return true;
 }
 
@@ -112,7 +158,7 @@ void UserBankTransfers::SendEnded(const TransferResult& result) {
     const QString userBank = QStringLiteral("User-%1").arg(UserBank);
     switch (result.Outcome) {
     case TransferOutcome::Done:
-        if (Window.Prefs().VerifyAfterSend && !result.SlotsDone.empty()) {
+        if (result.Verified && !result.SlotsDone.empty()) {
             Window.ShowStatus(QStringLiteral("Sent and verified"), userBank);
         }
         return;

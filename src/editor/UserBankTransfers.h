@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BankTransfer.h"
+#include "KnownUserBanksFile.h"
 #include "QtTransferClock.h"
 
 #include <QString>
@@ -26,6 +27,9 @@ public:
     // Sends the slots a backup file holds back to user bank 1 or 2; false, with the bank's
     // message shown, when the file cannot be read.
     bool Restore(int userBank, const QString& backupFile);
+    // Sends only the slots of the active bank that user bank 1 or 2 is not known to hold, backed
+    // up and verified. When nothing is known of that bank, asks whether to send the whole bank.
+    void SendChanges(int userBank);
 
     // After a receive that stopped: its user bank and the slots that did not arrive.
     int ResumeUserBank() const { return StoppedUserBank; }
@@ -39,19 +43,27 @@ public:
 
     // Where the backups are kept: backups/ in the application's data folder.
     static QString BackupFolder();
+    // Where what the user banks hold is kept; tests point it elsewhere.
+    void SetKnownBanksFile(const QString& path) { KnownBanks = KnownUserBanksFile(path); }
 
 private:
     TransferOptions Options(int userBank, std::vector<int> slotNumbers) const;
     std::string SendProblem(int slot) const;
+    void Start(TPerfBank& bank, TransferOptions options, bool sending);
+    void LearnWhatTheInstrumentHolds(const TransferResult& result);
     void SendEnded(const TransferResult& result);
 
     TMainWindow& Window;
     QtTransferClock Clock;
     BankTransfer Engine;
     int UserBank = 1;
-    TPerfBank* TransferBank = nullptr; // the bank the running transfer fills or sends
     int StoppedUserBank = 1;
     std::vector<int> NotReceived;
+    KnownUserBanksFile KnownBanks{KnownUserBanksFile::DefaultPath()};
+    // The transfer under way: its bank, options and the output port it goes through.
+    TPerfBank* TransferBank = nullptr;
+    TransferOptions TransferUsed;
+    QString TransferPort;
     // A backup being restored, with a workspace of its own: the editor's banks stay untouched.
     BankWorkspace RestoreWorkspace;
     std::unique_ptr<TPerfBank> RestoreBank;

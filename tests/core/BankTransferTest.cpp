@@ -1,6 +1,7 @@
 #include "BankTransfer.h"
 #include "BankBackups.h"
 #include "FakeMidiLink.h"
+#include "KnownUserBank.h"
 #include "VoiceCatalogue.h"
 #include "Zq4nEmulator.h"
 
@@ -486,6 +487,62 @@ TEST_F(Transfer, BackupReceivesTheSlotsAboutToBeOverwrittenFirstAndAFailedBackup
     ASSERT_EQ(Instrument.Log.size(), 28u);
     EXPECT_EQ(Instrument.Log[14].frame[6], 0x78) << "the send follows the backup";
     EXPECT_EQ(Instrument.Memory.UserBank(2)[0], Named("001Kept "));
+}
+
+// What the editor knows a user bank holds follows the transfers, and a send of the changes
+// brings only what differs; afterwards the instrument holds the bank.
+TEST_F(Transfer, KnownUserBankLearnsFromAReceiveAndAVerifiedSendAndSendsOnlyTheChanges) {
+    KnownUserBank known;
+    EXPECT_TRUE(known.NothingKnown());
+    Engine.Receive(Bank, Options(1, TransferOptions::Range(0, 9)));
+    Run();
+    known.Learn(Bank, Options(1, TransferOptions::Range(0, 9)), *Finished);
+    EXPECT_FALSE(known.NothingKnown());
+    // Slots 11..128 were never read: they count as changed.
+    EXPECT_EQ(known.SlotsToSend(Bank), TransferOptions::Range(10, 127));
+
+    Engine.Receive(Bank, Options(1, TransferOptions::AllSlots()));
+    Run();
+    known.Learn(Bank, Options(1, TransferOptions::AllSlots()), *Finished);
+    EXPECT_EQ(known.SlotsToSend(Bank), std::vector<int>{});
+    Bank.CopyIn(3, Named("Edited4 "));
+    Bank.CopyIn(40, Named("Edited41"));
+    Bank.InitPerformance(70, true); // empty slots are never sent
+    const std::vector<int> changes = known.SlotsToSend(Bank);
+    ASSERT_EQ(changes, (std::vector<int>{3, 40}));
+
+    TransferOptions options = Options(1, changes);
+    options.Verify = true;
+    Instrument.Log.clear();
+    Engine.Send(Bank, options);
+    Run();
+    ASSERT_EQ(Finished->Outcome, TransferOutcome::Done);
+    known.Learn(Bank, options, *Finished);
+    EXPECT_EQ(known.SlotsToSend(Bank), std::vector<int>{});
+    EXPECT_EQ(Instrument.Log.size(), 28u) << "two slots sent and read back";
+    EXPECT_EQ(Instrument.Memory.UserBank(1)[40], Named("Edited41"));
+    EXPECT_EQ(Instrument.Memory.UserBank(1)[70], Named("071Inst "));
+
+    // A send that was not read back leaves its slots unknown, whatever it reports.
+    options.Verify = false;
+    Engine.Send(Bank, options);
+    Run();
+    known.Learn(Bank, options, *Finished);
+    EXPECT_EQ(known.SlotsToSend(Bank), changes);
+}
+
+TEST(KnownUserBankFingerprint, LeavesOutTheBytesAUserBankDoesNotKeep) {
+    PerformanceRecord record = MakeInitPerf();
+    const KnownUserBank::Fingerprint init = KnownUserBank::Of(record);
+    record[73] ^= 1;
+    record[74] ^= 1;
+    EXPECT_EQ(KnownUserBank::Of(record), init);
+    for (const std::size_t kept :
+         {std::size_t{0}, std::size_t{72}, std::size_t{75}, PerfSize - 1}) {
+        PerformanceRecord changed = MakeInitPerf();
+        changed[kept] ^= 1;
+        EXPECT_NE(KnownUserBank::Of(changed), init) << "byte " << kept;
+    }
 }
 
 TEST(TransferVerify, ADifferingSlotIsSentOnceMoreAndWhatStillDiffersIsNamed) {

@@ -22,7 +22,9 @@ namespace sonvirelle::testing {
 // Every box the window would show, captured.
 class CapturingEditorPrompts : public EditorPrompts {
 public:
-    QStringList Errors; // "caption: text"
+    QStringList Errors;    // "caption: text"
+    QStringList Questions; // "caption: text", answered with YesToQuestions
+    bool YesToQuestions = true;
     void ShowBankError(const std::string& text) override {
         Errors.append(QStringLiteral("BankError: ") + QString::fromStdString(text));
     }
@@ -30,6 +32,10 @@ public:
     void ShowMidiError(const QString& text) override { Errors.append(text); }
     void ShowError(const QString& text, const QString& caption) override {
         Errors.append(caption + QStringLiteral(": ") + text);
+    }
+    bool AskYesNo(const QString& text, const QString& caption) override {
+        Questions.append(caption + QStringLiteral(": ") + text);
+        return YesToQuestions;
     }
 };
 

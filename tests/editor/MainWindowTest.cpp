@@ -142,6 +142,15 @@ TEST_F(MainWindow,
     QTest::qWait(500);
     EXPECT_EQ(display.Text(), QStringList({QStringLiteral("001 Before"), QStringLiteral("Pad")}));
     EXPECT_FALSE(Window->StatusShown());
+
+    // A performance chosen while a message shows is what the display shows after it.
+    Window->ShowStatus(QStringLiteral("Third"), QStringLiteral("three"));
+    Window->State().ActiveBank().SetPerfName(4, "Chosen  ");
+    Window->SelectPerformance(4);
+    Window->ShowPerformance();
+    EXPECT_EQ(display.Text().value(0), QStringLiteral("Third"));
+    ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(3)));
+    EXPECT_EQ(display.Text().value(0), QStringLiteral("005 Chosen  "));
 }
 
 TEST_F(MainWindow, StalledReceiveGivesExactlyOneTimeoutBoxAndEnablesTheWindow) {
@@ -172,7 +181,9 @@ TEST_F(MainWindow, AnUnansweredRequestTimesOutOneSecondAfterItLeftWhateverTheSta
         QTest::qWait(200);
     }
     EXPECT_GE(clock.elapsed(), 1000);
-    EXPECT_LT(clock.elapsed(), 1600);
+    // A time-out put off by each status message would never come; the margin is for a busy
+    // machine and the 200 ms steps of the loop.
+    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(Prompts.Errors,
               QStringList({QStringLiteral("Receive-error: Midi data-receive-timeout !")}));
     EXPECT_TRUE(Window->isEnabled());

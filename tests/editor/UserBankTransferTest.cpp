@@ -9,6 +9,7 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <chrono>
@@ -331,6 +332,63 @@ TEST_F(UserBankTransfer, ContextMenuTransfersSelectedSlotsResumesAReceiveAndRest
         }
     });
     EXPECT_EQ(Prompts.Errors.size(), 1) << Prompts.Errors.join("; ").toStdString();
+}
+
+// What user bank 1 is known to hold comes from the transfers, so a send of the changes brings
+// only the slot that was edited since, backed up and read back.
+TEST_F(UserBankTransfer, SendChangesSendsOnlyWhatTheUserBankIsNotKnownToHold) {
+    Open(PlainTransfers());
+    const QTemporaryDir folder;
+    const QString knownFile = folder.filePath(QStringLiteral("known.json"));
+    Window->Transfers().SetKnownBanksFile(knownFile);
+    OnInstrument([](Zq4nEmulator& instrument) {
+        for (int slot = 0; slot < BankSize; ++slot) {
+            instrument.UserBank(1)[static_cast<std::size_t>(slot)] = Named(SlotName("Recv", slot));
+        }
+    });
+    Click("BtnPageBank");
+
+    // Nothing known yet: the whole bank is offered, and No sends nothing.
+    Prompts.YesToQuestions = false;
+    std::size_t mark = Mark();
+    ChooseFromMenu(1, QStringLiteral("Send changes to User-1"));
+    ASSERT_EQ(Prompts.Questions.size(), 1);
+    EXPECT_TRUE(Prompts.Questions.front().startsWith(
+        QStringLiteral("Send changes: Nothing is known of what User-1 holds")));
+    EXPECT_TRUE(HeardSince(mark).empty());
+
+    Window->Transfers().Receive(1, TransferOptions::Range(0, 3));
+    WaitForTransfer();
+    TPerfBank& bank = Window->State().ActiveBank();
+    for (int slot = 4; slot < BankSize; ++slot) {
+        bank.InitPerformance(slot, true);
+    }
+    bank.CopyIn(2, Named(SlotName("Mine", 2)));
+    mark = Mark();
+    ChooseFromMenu(1, QStringLiteral("Send changes to User-1"));
+    WaitForTransfer();
+    const std::vector<Heard> heard = HeardSince(mark);
+    ASSERT_EQ(heard.size(), 21u) << "slot 3 backed up, sent and read back";
+    PerformanceRecord mine{};
+    bank.CopyOut(2, mine);
+    for (int block = 0; block < BlockCount; ++block) {
+        const auto at = static_cast<std::size_t>(block);
+        EXPECT_EQ(heard[at].message, Request(1, 2, block));
+        EXPECT_EQ(heard[7 + at].message, Dump(mine, 1, 2, block));
+        EXPECT_EQ(heard[14 + at].message, Request(1, 2, block));
+    }
+    OnInstrument([&](Zq4nEmulator& instrument) { EXPECT_EQ(instrument.UserBank(1)[2], mine); });
+    EXPECT_EQ(KnownUserBanksFile(knownFile).Load(Window->Port().MidiOutDevice(), 1).Slots[2],
+              KnownUserBank::Of(mine));
+
+    mark = Mark();
+    ChooseFromMenu(1, QStringLiteral("Send changes to User-1"));
+    EXPECT_EQ(
+        Window->Controls().Get<TVurxLCD>("LCDPerformance").Text(),
+        QStringList({QStringLiteral("User-1 is up to date"), QStringLiteral("nothing sent")}));
+    EXPECT_TRUE(HeardSince(mark).empty());
+    EXPECT_EQ(Prompts.Questions.size(), 1);
+    EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
 }
 
 } // namespace
