@@ -11,7 +11,10 @@ namespace sonvirelle {
 
 namespace {
 
-constexpr std::size_t BatchSize = 4096;
+// A transaction holds the database's write lock: small enough that the editor, recording a
+// loaded bank meanwhile, waits a fraction of a second at most; large enough that commits cost
+// little (in WAL mode a commit does not wait for the disk).
+constexpr std::size_t BatchSize = 1024;
 
 } // namespace
 

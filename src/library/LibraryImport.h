@@ -30,8 +30,8 @@ struct ImportReport {
 // through, in a stable order. Links to folders are not followed, so a loop cannot trap it.
 QStringList CollectPerformanceFiles(const QStringList& paths);
 
-// Reads files into the library. Performances are written in transactions of some thousand, so
-// a large import costs few commits and a cancel keeps what was written. progress is called after
+// Reads files into the library. Performances are written in transactions of a thousand, so a
+// large import costs few commits and a cancel keeps what was written. progress is called after
 // each file; returning false cancels.
 ImportReport ImportFiles(LibraryStore& store, const QStringList& files,
                          const std::function<bool(const ImportProgress&)>& progress = {});
