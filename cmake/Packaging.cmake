@@ -25,5 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${SONVIRELLE_WEB_ADDRESS})
 # The library dependencies come from dpkg-shlibdeps (package dpkg-dev) on the built programs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its SQLite driver as a plugin at run time, which dpkg-shlibdeps cannot see; the
+# performance library needs it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 
 include(CPack)

@@ -4,7 +4,8 @@
 Started by scripts/screenshots.sh, which builds the programs and starts a private JACK server.
 The emulator holds a demonstration bank in its user bank 1; the editor, offscreen and driven
 through its automation socket as a user would drive it, receives that bank into bank A, selects a
-performance, and its window is grabbed on the performance page and on the bank page.
+performance, and its window is grabbed on the performance page and on the bank page; the library
+window, which has recorded the received bank, is grabbed with a search typed.
 
     screenshots.py BUILD_BIN_FOLDER OUTPUT_FOLDER
 """
@@ -128,6 +129,7 @@ def main():
         hook_path = os.path.join(scratch, "hook")
         environment = dict(os.environ, QT_QPA_PLATFORM="offscreen",
                            XDG_CONFIG_HOME=os.path.join(scratch, "config"),
+                           XDG_DATA_HOME=os.path.join(scratch, "data"),
                            SONVIRELLE_MIDI_API="jack", SONVIRELLE_AUTOMATION_SOCKET=hook_path)
         editor = subprocess.Popen([os.path.join(binaries, "sonvirelle")], env=environment)
         try:
@@ -145,6 +147,11 @@ def main():
             hook.do("click BtnPagePerf")
             time.sleep(0.3)
             hook.do(f"grab {os.path.join(output, 'performance-page.png')}")
+            hook.do("key Ctrl+L")
+            time.sleep(0.5)
+            hook.do("type ba")
+            time.sleep(0.5)
+            hook.do(f"grab {os.path.join(output, 'library-window.png')} Library")
             hook.ask("quit")
             editor.wait(20)
         finally:

@@ -96,6 +96,7 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     if (!data.isEmpty()) {
         environment.SessionFolder = data + QStringLiteral("/session");
         environment.BackupFolder = data + QStringLiteral("/backups");
+        environment.LibraryFile = LibraryStore::DefaultPath();
     }
     TMainWindow window(environment);
     AddEditorAreas(window);

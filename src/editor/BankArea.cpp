@@ -1,7 +1,9 @@
 #include "BankArea.h"
 
+#include "BankFileFormat.h"
 #include "BankLists.h"
 #include "FileFilters.h"
+#include "LibraryModel.h"
 #include "TMainWindow.h"
 #include "TPerfBank.h"
 #include "UserBankTransfers.h"
@@ -23,15 +25,16 @@ namespace sonvirelle {
 
 namespace {
 
-// The file kinds SavePerformanceFile takes for the two performance filters.
-constexpr int PerformanceFileKind = 0;
-constexpr int SysExFileKind = 2;
-
 QString Abbreviation(TPerfBank& bank, int index) {
     return QString::fromStdString(CategoryCode(bank.GetCategory(index)));
 }
 
 // The directory of a bank's file, none for a name without one ("Unnamed", "User-1").
+// The file a bank wrote or read: it gives a name without the extension one.
+QString ActualFile(const QString& fileName, std::string_view extension) {
+    return QString::fromStdString(TPerfBank::ForceExtension(fileName.toStdString(), extension));
+}
+
 QString DirectoryOf(const QString& fileName) {
     return fileName.contains(QLatin1Char('/')) ? QFileInfo(fileName).path() : QString();
 }
@@ -136,7 +139,8 @@ bool BankArea::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove: {
         // Bank1ListviewDragOver: only a performance dragged from one of the lists is taken.
         auto* over = static_cast<QDragMoveEvent*>(event);
-        if (over->mimeData()->hasFormat(QString::fromLatin1(DragFormat))) {
+        if (over->mimeData()->hasFormat(QString::fromLatin1(DragFormat)) ||
+            over->mimeData()->hasFormat(QString::fromLatin1(LibraryModel::DragFormat))) {
             over->acceptProposedAction();
         } else {
             over->ignore();
@@ -145,11 +149,20 @@ bool BankArea::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
+        const int y = drop->position().toPoint().y();
+        const auto fromLibrary = LibraryModel::DraggedPerformances(*drop->mimeData());
+        if (!fromLibrary.empty()) {
+            drop->acceptProposedAction();
+            Window.Library().Drop(bankNo,
+                                  BankLists::DropRow(*Window.State().BankEntry(bankNo).ListView, y),
+                                  fromLibrary);
+            return true;
+        }
         if (!drop->mimeData()->hasFormat(QString::fromLatin1(DragFormat))) {
             return true;
         }
         drop->acceptProposedAction();
-        BankListviewDragDrop(bankNo, drop->position().toPoint().y());
+        BankListviewDragDrop(bankNo, y);
         return true;
     }
     default:
@@ -270,6 +283,8 @@ void BankArea::BtnBEBankFileLoadMouseUp() {
     }
     active.FileName = answer->File;
     active.MarkSaved();
+    Window.Library().RecordBank(*active.Bank, ActualFile(answer->File, BankExtension),
+                                SeenHow::Loaded);
     BankLists::FillBankList(active);
     Reload(0);
 }
@@ -286,6 +301,9 @@ void BankArea::BtnBEBankFileSaveMouseUp() {
     if (!active.Bank->SaveBankFile(answer->File.toStdString(), asMidiFile, userBank)) {
         return;
     }
+    Window.Library().RecordBank(
+        *active.Bank, ActualFile(answer->File, asMidiFile ? MidiExtension : BankExtension),
+        SeenHow::Saved);
     active.FileName = answer->File;
     active.MarkSaved();
     BankLists::FillBankList(active);
@@ -369,6 +387,8 @@ void BankArea::BtnBEPerfFileLoadMouseUp() {
     if (!state.ActiveBank().LoadPerformanceFile(state.ActPerf, answer->File.toStdString())) {
         return;
     }
+    Window.Library().RecordPerformance(state.ActiveBank(), state.ActPerf, answer->File,
+                                       SeenHow::Loaded);
     // The loaded performance is the one shown and sent, whichever row was clicked last.
     RefreshRow(state.Active(), state.ActPerf);
     Reload(state.ActPerf);
@@ -393,6 +413,10 @@ void BankArea::BtnBEPerfFileSaveMouseUp() {
     const int kind = answer->FilterIndex == 2 ? SysExFileKind : PerformanceFileKind;
     if (bank.SavePerformanceFile(slot, answer->File.toStdString(), kind)) {
         state.LastDir = QFileInfo(answer->File).path();
+        Window.Library().RecordPerformance(
+            bank, slot,
+            ActualFile(answer->File, kind == SysExFileKind ? SysExExtension : PerformanceExtension),
+            SeenHow::Saved);
     }
 }
 

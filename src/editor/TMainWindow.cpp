@@ -94,6 +94,7 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
     CreateBank(2, "Bank2Listview", "Bank2NameLabel");
     BankTransfers = std::make_unique<UserBankTransfers>(*this);
     EditSteps = new EditHistory(*this);
+    Books = std::make_unique<EditorLibrary>(*this, Environment.LibraryFile);
     EditSteps->Restart();
     EditSteps->OnChanged = [this] { RefreshMarks(); };
     AddHistoryMenu();
@@ -160,6 +161,8 @@ void TMainWindow::WireCommands() {
     };
     command(QStringLiteral("MIDI monitor"), QKeySequence(Qt::CTRL | Qt::Key_M),
             [this] { ShowMidiMonitor(); });
+    command(QStringLiteral("Library"), QKeySequence(Qt::CTRL | Qt::Key_L),
+            [this] { Books->ShowWindow(); });
 }
 
 void TMainWindow::ShowMidiMonitor() {

@@ -10,6 +10,7 @@
 #include "Controls.h"
 #include "EditHistory.h"
 #include "EditorArea.h"
+#include "EditorLibrary.h"
 #include "EditorPrompts.h"
 #include "EditorState.h"
 #include "InstrumentFinder.h"
@@ -55,6 +56,8 @@ struct EditorEnvironment {
     // Where the session is kept and where files saved over are copied first; none when empty.
     QString SessionFolder;
     QString BackupFolder;
+    // The performance library's database; none when empty.
+    QString LibraryFile;
 };
 
 class TMainWindow : public QWidget {
@@ -131,6 +134,8 @@ public:
     void ShowMidiMonitor();
     MidiMonitorWindow* MidiMonitor() { return Monitor; }
     EditHistory& Steps() { return *EditSteps; }
+    // The performance library: what the editor sees is recorded there; Ctrl+L opens its window.
+    EditorLibrary& Library() { return *Books; }
 
     // Puts the instrument's controller assignments and scene source on the preferences panel.
     void OnSettingsReceived(TSystemSetup& sender);
@@ -210,6 +215,7 @@ private:
     bool SettingsRequestDue = false; // the found instrument's start-up exchange has yet to ask
     EditHistory* EditSteps = nullptr;
     std::unique_ptr<SessionKeeper> Session;
+    std::unique_ptr<EditorLibrary> Books;
     bool SessionRestored = false;
 
     QTimer StatusTimer;

@@ -29,6 +29,11 @@ UserBankTransfers::UserBankTransfers(TMainWindow& window)
     };
     Engine.OnFinished = [this](const TransferResult& result) {
         LearnWhatTheInstrumentHolds(result);
+        if (TransferBank != nullptr) {
+            Window.Library().RecordSlots(*TransferBank, result.SlotsDone,
+                                         QStringLiteral("User-%1").arg(TransferUsed.UserBank),
+                                         result.Sending ? SeenHow::Sent : SeenHow::Received);
+        }
         if (result.Sending) {
             SendEnded(result);
             return;

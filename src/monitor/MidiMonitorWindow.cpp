@@ -1,6 +1,7 @@
 #include "MidiMonitorWindow.h"
 
 #include "SkinPalette.h"
+#include "ToolWindowStyle.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -23,40 +24,7 @@ namespace sonvirelle {
 
 namespace {
 
-constexpr int RowHeight = 16;
 constexpr QSize WindowSize(780, 440);
-constexpr QRgb SelectedRow = qRgb(132, 170, 104);
-constexpr QRgb ToggleOff = qRgb(58, 74, 86);
-constexpr QRgb LampGreen = qRgb(120, 230, 90);
-
-QString Colour(QRgb rgb) {
-    return QColor(rgb).name();
-}
-
-// Keys like the faceplate's: raised blue with white captions, darker when pressed; a toggle that
-// is on carries a lit green lamp along its lower edge, and pause lights in the EXIT key's yellow.
-QString StyleSheet() {
-    using namespace Palette;
-    return QStringLiteral(
-               "QLabel { color: %1; }"
-               "QToolButton { color: %2; border: 1px solid %3; border-radius: 3px;"
-               "  padding: 3px 9px 2px 9px; background: %4; font-weight: bold; }"
-               "QToolButton:!checkable { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-               "  stop:0 %5, stop:1 %6); }"
-               "QToolButton:pressed { background: %7; padding-top: 4px; padding-bottom: 1px; }"
-               "QToolButton:checked { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-               "  stop:0 %5, stop:1 %6); border-bottom: 3px solid %8; padding-bottom: 0px; }"
-               "QToolButton#Pause:checked { color: %9; }"
-               "QTableView { background: %10; color: %11; border: 2px solid %3;"
-               "  selection-background-color: %12; selection-color: %11; gridline-color: %10; }"
-               "QHeaderView::section { background: %13; color: %1; border: none;"
-               "  border-bottom: 1px solid %14; padding: 2px 4px; }")
-        .arg(Colour(Caption), Colour(KeyCaption), Colour(PanelDeep), Colour(ToggleOff),
-             Colour(KeyBlueTop), Colour(KeyBlueBottom), Colour(KeyPressedBottom), Colour(LampGreen),
-             Colour(KeyCaptionExit))
-        .arg(Colour(LcdGreenBacklight), Colour(LcdGreenDot), Colour(SelectedRow), Colour(Panel),
-             Colour(Rule));
-}
 
 struct KindToggle {
     MessageKind Kind;
@@ -86,11 +54,7 @@ MidiMonitorWindow::MidiMonitorWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("MIDI monitor"));
     setObjectName(QStringLiteral("MidiMonitor"));
     resize(WindowSize);
-    QPalette panel = palette();
-    panel.setColor(QPalette::Window, QColor(Palette::Panel));
-    setPalette(panel);
-    setAutoFillBackground(true);
-    setStyleSheet(StyleSheet());
+    ToolWindowStyle::ApplyLook(*this);
     ChooseSaveFile = [this](const QString& filters, QString& chosenFilter) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save the monitor's messages"),
                                             QString(), filters, &chosenFilter);
@@ -107,12 +71,7 @@ MidiMonitorWindow::MidiMonitorWindow(QWidget* parent)
 }
 
 QToolButton* MidiMonitorWindow::AddButton(const QString& caption, const QString& tip) {
-    auto* button = new QToolButton(ButtonRow);
-    button->setText(caption);
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::TabFocus);
-    ButtonRow->layout()->addWidget(button);
-    return button;
+    return ToolWindowStyle::AddKey(*ButtonRow, caption, tip);
 }
 
 QToolButton* MidiMonitorWindow::AddToggle(const QString& caption, const QString& tip,
@@ -164,22 +123,8 @@ void MidiMonitorWindow::BuildControls() {
 
     ListView = new QTableView(this);
     ListView->setModel(&Rows);
-    ListView->setShowGrid(false);
-    ListView->setWordWrap(false);
-    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QFont listFont(QStringLiteral("monospace"));
-    listFont.setStyleHint(QFont::TypeWriter);
-    listFont.setPixelSize(12);
-    ListView->setFont(listFont);
-    QHeaderView* rows = ListView->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(RowHeight);
+    ToolWindowStyle::PrepareList(*ListView);
     QHeaderView* columns = ListView->horizontalHeader();
-    columns->setHighlightSections(false);
-    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->resizeSection(MonitorModel::ColumnTime, 84);
     columns->resizeSection(MonitorModel::ColumnDirection, 40);
     columns->resizeSection(MonitorModel::ColumnMessage, 440);

@@ -307,3 +307,88 @@ TEST_F(CommandLineTool, DumpWritesEveryParameterAsValidJson) {
 
 } // namespace
 } // namespace sonvirelle
+
+namespace sonvirelle {
+namespace {
+
+// The library commands, each test with a library of its own.
+class LibraryCommands : public CommandLineTool {
+protected:
+    void SetUp() override {
+        CommandLineTool::SetUp();
+        ::setenv("XDG_DATA_HOME", PathOf("data").c_str(), 1);
+    }
+    std::string LibraryFile() const { return PathOf("data/Orvanto/Sonvirelle/library.sqlite"); }
+};
+
+TEST_F(LibraryCommands, AddSearchAndExportWorkOnTheEditorsLibrary) {
+    fs::create_directories(PathOf("banks/old"));
+    const std::string bankFile = MakeBank("banks/old/live.SPB");
+    std::ofstream(PathOf("banks/broken.SPF")) << "not a performance";
+    std::ofstream(PathOf("banks/readme.txt")) << "ignored";
+
+    const ProgramRun added = RunCli({"library", "add", PathOf("banks")});
+    EXPECT_EQ(added.exitCode, 1); // one file was broken; the good one is kept all the same
+    EXPECT_EQ(added.out, "files read: 2, performances: 3, new to the library: 3\n");
+    EXPECT_EQ(added.err, "sonvirelle-cli: " + PathOf("banks/broken.SPF") +
+                             ": This is NOT a valid Performance-file!\n");
+    const ProgramRun again = RunCli({"library", "add", bankFile});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, "files read: 1, performances: 3, new to the library: 0\n");
+
+    const struct {
+        std::vector<std::string> words;
+        std::string out;
+    } searches[] = {
+        {{"sub"}, "Ba Sub\"Bass " + bankFile + ":002\n"},
+        {{"live", "gr"}, "Pf Grand    " + bankFile + ":001\n"},
+        {{"old"},
+         "Pf Grand    " + bankFile + ":001\nSq InitPerf " + bankFile + ":003\nBa Sub\"Bass " +
+             bankFile + ":002\n"},
+        {{"nothing-like-it"}, ""},
+    };
+    for (const auto& search : searches) {
+        SCOPED_TRACE(search.words[0]);
+        std::vector<std::string> words = {"library", "search"};
+        words.insert(words.end(), search.words.begin(), search.words.end());
+        const ProgramRun run = RunCli(words);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, search.out);
+    }
+    const ProgramRun json = RunCli({"library", "search", "bass", "--json"});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_NE(json.out.find("\"name\": \"Sub\\\"Bass\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"slot\": 2,"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"how\": \"imported\""), std::string::npos) << json.out;
+
+    const std::string exported = PathOf("grand.SPB");
+    const ProgramRun export1 = RunCli({"library", "export", "grand", exported});
+    EXPECT_EQ(export1.exitCode, 0) << export1.err;
+    EXPECT_EQ(Lines(RunCli({"info", exported}).out)[0], "001 Pf Grand   ");
+    const Bytes first = ReadBytes(exported);
+    const ProgramRun refused = RunCli({"library", "export", "old", exported});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("already exists! Overwrite?"), std::string::npos);
+    EXPECT_EQ(ReadBytes(exported), first);
+    EXPECT_EQ(RunCli({"library", "export", "old", exported, "--force"}).exitCode, 0);
+    EXPECT_EQ(Lines(RunCli({"info", exported}).out)[2], "003 Ba Sub\"Bass");
+    const ProgramRun none = RunCli({"library", "export", "zzz", PathOf("none.SPB")});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_FALSE(fs::exists(PathOf("none.SPB")));
+}
+
+TEST_F(LibraryCommands, ADamagedLibraryIsReportedAndLeftAsItWas) {
+    fs::create_directories(fs::path(LibraryFile()).parent_path());
+    std::ofstream(LibraryFile()) << std::string(4096, 'x');
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"library", "search", "x"},
+          std::vector<std::string>{"library", "add", MakeBank("bank.SPB")}}) {
+        const ProgramRun run = RunCli(words);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("library.sqlite cannot be used: "), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadText(LibraryFile()), std::string(4096, 'x'));
+}
+
+} // namespace
+} // namespace sonvirelle

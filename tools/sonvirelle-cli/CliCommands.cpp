@@ -3,6 +3,7 @@
 #include "MessageDecoder.h"
 
 #include "BankFileFormat.h"
+#include "CliLibrary.h"
 #include "CliMonitor.h"
 #include "CliTransfers.h"
 #include "TPerfBank.h"
@@ -302,9 +303,18 @@ int RunDecode(const CliOptions& options, std::ostream& out) {
 
 int RunCommand(const CliOptions& options, std::ostream& out) {
     static const std::map<std::string, std::function<int(const CliOptions&, std::ostream&)>>
-        commands = {{"info", RunInfo}, {"convert", RunConvert}, {"sysex", RunSysEx},
-                    {"dump", RunDump}, {"ports", RunPorts},     {"receive", RunReceive},
-                    {"send", RunSend}, {"decode", RunDecode},   {"monitor", RunMonitor}};
+        commands = {{"info", RunInfo},
+                    {"convert", RunConvert},
+                    {"sysex", RunSysEx},
+                    {"dump", RunDump},
+                    {"ports", RunPorts},
+                    {"receive", RunReceive},
+                    {"send", RunSend},
+                    {"decode", RunDecode},
+                    {"monitor", RunMonitor},
+                    {"library add", RunLibraryAdd},
+                    {"library search", RunLibrarySearch},
+                    {"library export", RunLibraryExport}};
     return commands.at(options.command)(options, out);
 }
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 
 namespace sonvirelle::cli {
@@ -21,6 +22,7 @@ enum OptionGroup : unsigned {
     SendCheckOptions = 1U << 7,
     RawOption = 1U << 8,
     DetectOption = 1U << 9,
+    JsonOption = 1U << 10,
 };
 
 constexpr unsigned TransferGroups = UserBankOption | ApiOption | PortOptions | RangeOptions;
@@ -32,6 +34,13 @@ struct CommandSyntax {
     std::string_view synopsis;
     std::string_view description;
     bool manyWords = false; // the one argument takes every word that follows
+    // A command of a group is given after the group's name ("library add"); the group is a
+    // command of its own that takes nothing but its commands.
+    std::string_view group = {};
+
+    std::string FullName() const {
+        return group.empty() ? std::string(name) : std::string(group) + ' ' + std::string(name);
+    }
 };
 
 const std::vector<CommandSyntax>& Commands() {
@@ -78,6 +87,28 @@ const std::vector<CommandSyntax>& Commands() {
          TransferGroups | SendCheckOptions,
          "FILE --user-bank 1|2 [--from A --to B] [--no-backup] [--no-verify] MIDI",
          "Send slots of a bank file to a user bank of the instrument"},
+        {"add",
+         {"PATH"},
+         0,
+         "PATH...",
+         "Keep the performances of files, and of every file under folders, in the library",
+         true,
+         "library"},
+        {"search",
+         {"TEXT"},
+         JsonOption,
+         "TEXT... [--json]",
+         "List the library's performances whose name, category, tags, note or places have "
+         "words beginning with every word of TEXT",
+         true,
+         "library"},
+        {"export",
+         {"QUERY", "FILE"},
+         ForceOption,
+         "QUERY FILE.SPB [--force]",
+         "Save the first 128 performances the search QUERY finds as a bank file",
+         false,
+         "library"},
     };
     return commands;
 }
@@ -122,6 +153,9 @@ void AddOptions(CLI::App& command, unsigned groups, CliOptions& options) {
     if (groups & RawOption) {
         command.add_flag("--raw", options.raw, "Show the bytes after each decoded line");
     }
+    if (groups & JsonOption) {
+        command.add_flag("--json", options.json, "A JSON list instead of lines");
+    }
     if (groups & SendCheckOptions) {
         command.add_flag("--no-backup", options.noBackup,
                          "Do not keep the slots about to be overwritten");
@@ -136,7 +170,7 @@ std::string UsageText() {
     for (const CommandSyntax& command : Commands()) {
         text += text.empty() ? "usage: " : "       ";
         text += "sonvirelle-cli ";
-        text += command.name;
+        text += command.FullName();
         text += ' ';
         text += command.synopsis;
         text += '\n';
@@ -159,17 +193,27 @@ CliOptions ParseCommandLine(const std::vector<std::string>& words) {
         mostArguments = std::max(mostArguments, syntax.arguments.size());
     }
     std::vector<std::string> arguments(mostArguments);
+    std::map<std::string_view, CLI::App*> groups;
     for (const CommandSyntax& syntax : Commands()) {
+        CLI::App* parent = &app;
+        if (!syntax.group.empty()) {
+            CLI::App*& group = groups[syntax.group];
+            if (group == nullptr) {
+                group = app.add_subcommand(std::string(syntax.group), "The performance library");
+                group->require_subcommand(1);
+            }
+            parent = group;
+        }
         CLI::App* command =
-            app.add_subcommand(std::string(syntax.name), std::string(syntax.description));
+            parent->add_subcommand(std::string(syntax.name), std::string(syntax.description));
         const auto count = static_cast<std::ptrdiff_t>(syntax.arguments.size());
         if (syntax.manyWords) {
-            command->callback([&options, name = syntax.name] { options.command = name; });
+            command->callback([&options, name = syntax.FullName()] { options.command = name; });
             command->add_option(std::string(syntax.arguments[0]), options.arguments)->required();
             AddOptions(*command, syntax.options, options);
             continue;
         }
-        command->callback([&options, &arguments, name = syntax.name, count] {
+        command->callback([&options, &arguments, name = syntax.FullName(), count] {
             options.command = name;
             options.arguments.assign(arguments.begin(), arguments.begin() + count);
         });
@@ -179,8 +223,9 @@ CliOptions ParseCommandLine(const std::vector<std::string>& words) {
         AddOptions(*command, syntax.options, options);
     }
     if (!words.empty() && !words[0].starts_with('-') &&
-        std::ranges::none_of(Commands(),
-                             [&](const CommandSyntax& c) { return c.name == words[0]; })) {
+        std::ranges::none_of(Commands(), [&](const CommandSyntax& c) {
+            return (c.group.empty() ? c.name : c.group) == words[0];
+        })) {
         throw UsageError{"unknown command \"" + words[0] + "\""};
     }
     // CLI11 takes the words last first.

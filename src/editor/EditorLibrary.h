@@ -1,0 +1,54 @@
+#pragma once
+
+#include "LibraryStore.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace sonvirelle {
+
+class LibraryWindow;
+class TMainWindow;
+class TPerfBank;
+
+// The editor's side of the performance library: records what the editor loads, receives, saves
+// and sends, opens the library window (Ctrl+L) and plays what is clicked there. The database is
+// opened on first use; when it cannot be (damaged, locked, from a newer program) the user is told
+// once, the file is left alone and the editor works on without it.
+class EditorLibrary {
+public:
+    // An empty file name: no library in this run.
+    EditorLibrary(TMainWindow& window, QString fileName);
+    ~EditorLibrary();
+    EditorLibrary(const EditorLibrary&) = delete;
+    EditorLibrary& operator=(const EditorLibrary&) = delete;
+
+    // The slotNumbers of a bank, seen in a file or a user bank ("User-1") as a whole.
+    void RecordSlots(TPerfBank& bank, const std::vector<int>& slotNumbers, const QString& place,
+                     SeenHow how);
+    void RecordBank(TPerfBank& bank, const QString& place, SeenHow how);
+    // One slot, seen as a file of one performance.
+    void RecordPerformance(TPerfBank& bank, int slot, const QString& fileName, SeenHow how);
+
+    void ShowWindow();
+    LibraryWindow* Window() { return View; }
+    // Loads an entry into the performance being edited and sends it, as one history step.
+    void Play(const LibraryEntry& entry);
+    // Puts performances into a bank's slotNumbers from slot on, as one history step.
+    void Drop(int bankNo, int slot, const std::vector<PerformanceRecord>& records);
+    // The store, open or not (its error says why).
+    LibraryStore& Store() { return Books; }
+
+private:
+    bool Usable();
+
+    TMainWindow& Editor;
+    QString FileName;
+    LibraryStore Books;
+    bool OpenTried = false;
+    LibraryWindow* View = nullptr;
+};
+
+} // namespace sonvirelle

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QTableView;
+class QToolButton;
+class QWidget;
+
+namespace sonvirelle {
+
+// The look of the editor's own windows beside the faceplate (MIDI monitor, library): slate panel,
+// keys like the faceplate's, and lists like a backlit green LCD, so that they stay alike.
+namespace ToolWindowStyle {
+
+inline constexpr int RowHeight = 16;
+
+// Keys are raised blue with white captions, darker when pressed; a toggle that is on carries a
+// lit green lamp along its lower edge, and a key named "Pause" lights in the EXIT key's yellow.
+// Text fields and choosers are small green displays.
+QString StyleSheet();
+
+// The slate panel and the style sheet on a window.
+void ApplyLook(QWidget& window);
+
+// A list of whole rows of fixed height in the fixed-pitch font, several selectable, headers
+// left-aligned and the row numbers hidden.
+void PrepareList(QTableView& list);
+
+// A key at the end of a row's layout, reached by Tab.
+QToolButton* AddKey(QWidget& row, const QString& caption, const QString& tip);
+
+} // namespace ToolWindowStyle
+
+} // namespace sonvirelle

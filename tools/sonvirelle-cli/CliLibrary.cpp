@@ -1,0 +1,195 @@
+#include "CliLibrary.h"
+
+#include "BankFileFormat.h"
+#include "CliCommands.h"
+#include "LibraryImport.h"
+#include "LibraryStore.h"
+#include "TPerfBank.h"
+#include "TerminalPrompts.h"
+#include "ValueTables.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+namespace sonvirelle::cli {
+
+namespace {
+
+// Qt's SQL drivers are plugins, and plugins are found through the application; the names are
+// the editor's, so the data folder is the editor's too.
+class LibrarySession {
+public:
+    LibrarySession() {
+        if (QCoreApplication::instance() == nullptr) {
+            App = std::make_unique<QCoreApplication>(ArgumentCount, Arguments.data());
+        }
+        QCoreApplication::setApplicationName(QStringLiteral("Sonvirelle"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Orvanto"));
+    }
+
+    // False, with the reason on standard error, when the database cannot be used.
+    bool Open() {
+        if (Store.Open(LibraryStore::DefaultPath())) {
+            return true;
+        }
+        std::cerr << "sonvirelle-cli: the library " << LibraryStore::DefaultPath().toStdString()
+                  << " cannot be used: " << Store.Error().toStdString() << '\n';
+        return false;
+    }
+
+    LibraryStore Store;
+
+private:
+    int ArgumentCount = 1;
+    std::array<char*, 2> Arguments{const_cast<char*>("sonvirelle-cli"), nullptr};
+    std::unique_ptr<QCoreApplication> App;
+};
+
+std::string SlotText(int slot) {
+    if (slot < 0) {
+        return {};
+    }
+    std::ostringstream text;
+    text << ':' << std::setw(3) << std::setfill('0') << slot + 1;
+    return text.str();
+}
+
+QString JoinedWords(const std::vector<std::string>& words) {
+    QStringList joined;
+    for (const std::string& word : words) {
+        joined.append(QString::fromStdString(word));
+    }
+    return joined.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+int RunLibraryAdd(const CliOptions& options, std::ostream& out) {
+    LibrarySession session;
+    if (!session.Open()) {
+        return ExitFailed;
+    }
+    QStringList paths;
+    for (const std::string& path : options.arguments) {
+        if (!QFileInfo::exists(QString::fromStdString(path))) {
+            std::cerr << "sonvirelle-cli: " << path << ": no such file or folder\n";
+            return ExitFailed;
+        }
+        paths.append(QString::fromStdString(path));
+    }
+    const QStringList files = CollectPerformanceFiles(paths);
+    // Progress on one line of a terminal; a script's log gets only the result.
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    const ImportReport report =
+        ImportFiles(session.Store, files, [terminal](const ImportProgress& progress) {
+            if (terminal) {
+                std::cerr << '\r' << progress.FilesDone << '/' << progress.FilesTotal << " files, "
+                          << progress.Added << " new performances" << std::flush;
+            }
+            return true;
+        });
+    if (terminal && !files.isEmpty()) {
+        std::cerr << '\n';
+    }
+    for (const auto& [file, reason] : report.Broken) {
+        std::cerr << "sonvirelle-cli: " << file.toStdString() << ": " << reason.toStdString()
+                  << '\n';
+    }
+    if (!report.Error.isEmpty()) {
+        std::cerr << "sonvirelle-cli: " << report.Error.toStdString() << '\n';
+    }
+    out << "files read: " << report.Progress.FilesDone
+        << ", performances: " << report.Progress.Performances
+        << ", new to the library: " << report.Progress.Added << '\n';
+    return report.Broken.empty() && report.Error.isEmpty() ? ExitDone : ExitFailed;
+}
+
+int RunLibrarySearch(const CliOptions& options, std::ostream& out) {
+    LibrarySession session;
+    if (!session.Open()) {
+        return ExitFailed;
+    }
+    LibraryQuery query;
+    query.Text = JoinedWords(options.arguments);
+    query.Limit = -1; // every match
+    const std::vector<LibraryEntry> entries = session.Store.Search(query);
+    if (!session.Store.Error().isEmpty()) {
+        std::cerr << "sonvirelle-cli: " << session.Store.Error().toStdString() << '\n';
+        return ExitFailed;
+    }
+    if (!options.json) {
+        for (const LibraryEntry& entry : entries) {
+            out << CategoryCode(entry.Category) << ' ' << std::left << std::setw(8)
+                << entry.Name.toStdString() << ' ' << entry.LastPlace.toStdString()
+                << SlotText(entry.LastSlot) << '\n';
+        }
+        return ExitDone;
+    }
+    auto list = nlohmann::ordered_json::array();
+    for (const LibraryEntry& entry : entries) {
+        auto sources = nlohmann::ordered_json::array();
+        for (const LibrarySource& source : session.Store.Sources(entry.Id)) {
+            sources.push_back({{"place", source.Place.toStdString()},
+                               {"slot", source.Slot < 0 ? nlohmann::ordered_json()
+                                                        : nlohmann::ordered_json(source.Slot + 1)},
+                               {"how", SeenHowName(source.How).toStdString()},
+                               {"seen", QDateTime::fromSecsSinceEpoch(source.Seen, Qt::UTC)
+                                            .toString(Qt::ISODate)
+                                            .toStdString()}});
+        }
+        list.push_back({{"name", entry.Name.toStdString()},
+                        {"category", CategoryCode(entry.Category)},
+                        {"tags", entry.Tags.toStdString()},
+                        {"favourite", entry.Favourite},
+                        {"note", entry.Note.toStdString()},
+                        {"sources", std::move(sources)}});
+    }
+    out << list.dump(2) << '\n';
+    return ExitDone;
+}
+
+int RunLibraryExport(const CliOptions& options, std::ostream& out) {
+    const std::string& fileName = options.arguments[1];
+    TerminalPrompts prompts(options.force);
+    // Asked before anything is read, so a refusal costs nothing.
+    if (std::filesystem::exists(TPerfBank::ForceExtension(fileName, BankExtension)) &&
+        !options.force) {
+        prompts.ConfirmOverwrite(fileName);
+        return ExitFailed;
+    }
+    LibrarySession session;
+    if (!session.Open()) {
+        return ExitFailed;
+    }
+    LibraryQuery query;
+    query.Text = QString::fromStdString(options.arguments[0]);
+    query.Limit = BankSize;
+    const std::vector<LibraryEntry> entries = session.Store.Search(query);
+    if (entries.empty()) {
+        std::cerr << "sonvirelle-cli: no performance of the library matches \""
+                  << options.arguments[0] << "\"; nothing was saved\n";
+        return ExitFailed;
+    }
+    BankWorkspace workspace;
+    TPerfBank bank(nullptr, workspace, &prompts);
+    for (std::size_t slot = 0; slot < entries.size(); ++slot) {
+        bank.CopyIn(static_cast<int>(slot), entries[slot].Record);
+    }
+    if (!bank.SaveBankFile(fileName, false, 0) || prompts.Failed) {
+        return ExitFailed;
+    }
+    out << entries.size() << " performances saved to "
+        << TPerfBank::ForceExtension(fileName, BankExtension) << '\n';
+    return ExitDone;
+}
+
+} // namespace sonvirelle::cli
