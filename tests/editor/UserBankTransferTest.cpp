@@ -172,9 +172,11 @@ milliseconds Between(const Heard& earlier, const Heard& later) {
     return std::chrono::duration_cast<milliseconds>(later.at - earlier.at);
 }
 
-// A pause of the protocol, not shorter and not much longer (the machine may be busy).
+// A pause of the protocol, not shorter and not much longer (the machine may be busy). The times
+// are when the instrument's thread got the messages: one that got its message late sees a gap
+// that much shorter.
 void ExpectPause(milliseconds gap, milliseconds pause, const std::string& where) {
-    EXPECT_GE(gap, pause) << where;
+    EXPECT_GE(gap, pause - milliseconds(20)) << where;
     EXPECT_LT(gap, pause + milliseconds(400)) << where;
 }
 
