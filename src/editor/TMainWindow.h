@@ -23,6 +23,7 @@
 #include "TMidiMsg.h"
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QTimer>
 #include <QWidget>
 
@@ -132,6 +133,11 @@ public:
     MidiMonitorWindow* MidiMonitor() { return Monitor; }
     EditHistory& Steps() { return *EditSteps; }
 
+    // The window's zoom in percent. A zoom the screen cannot hold is reduced to the largest that
+    // it can, with a status message; `announce` shows the zoom in the status display anyway.
+    int ZoomPercent() const { return ShownZoom; }
+    void SetZoomPercent(int percent, bool announce = false);
+
     // Puts the instrument's controller assignments and scene source on the preferences panel.
     void OnSettingsReceived(TSystemSetup& sender);
     bool StatusShown() const { return StatusOn; }
@@ -178,6 +184,10 @@ private:
     void WireWindowControls();
     void WireCommands();
     void RefreshPageArt();
+    // Ctrl+Plus (or Ctrl+=), Ctrl+Minus, Ctrl+0 and the page menu's zoom section.
+    void WireZoom();
+    void PlacePages();
+    void LayOutAtZoom();
     void AddHistoryMenu();
     void StartSession();
     void KeepReplacedFile(const std::string& fileName);
@@ -211,6 +221,9 @@ private:
     EditHistory* EditSteps = nullptr;
     std::unique_ptr<SessionKeeper> Session;
     bool SessionRestored = false;
+
+    int ShownZoom = 100;
+    QFont PlainFont; // the program's font at 100 %, for dialogs and menus at other zooms
 
     QTimer StatusTimer;
     QTimer ChangePoll;
