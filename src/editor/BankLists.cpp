@@ -45,6 +45,8 @@ void ZoomBankList(QTreeWidget& listView, double zoom) {
         std::max(zoomed(NumberColumnWidth),
                  listView.fontMetrics().horizontalAdvance(QStringLiteral("000")) + margins);
     listView.setColumnWidth(0, numberWidth);
+    // A column a pixel short at a small zoom clips its text rather than showing "0...".
+    listView.setTextElideMode(Qt::ElideNone);
     listView.setColumnWidth(1, zoomed(CategoryColumnWidth));
     const int scrollThumb = listView.style()->pixelMetric(QStyle::PM_ScrollBarSliderMin);
     listView.setColumnWidth(2, zoomed(NameColumnSpace) - scrollThumb -
