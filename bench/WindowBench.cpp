@@ -1,7 +1,7 @@
 // The editor window's own share of the work a user causes, offscreen, with every area wired and a
 // MIDI backend that only takes the bytes: a parameter change from the mouse event on a knob to the
-// bytes handed to the backend, a knob drag step up to the knob and its label painted, and selecting
-// a performance and showing it on all controls.
+// bytes handed to the backend, a knob drag step up to the knob and its label painted (at 100 and
+// at 300 % zoom), and selecting a performance and showing it on all controls.
 
 #include "BenchWindow.h"
 #include "TPerfBank.h"
@@ -113,8 +113,18 @@ void ParameterChangeFromKnob(benchmark::State& state) {
 BENCHMARK(ParameterChangeFromKnob)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // The step as the user sees it: the value changes, the parameter goes out, and the knob and its
-// value label are painted.
+// value label are painted; at the window's zoom in percent (the argument): 300 % paints nine times
+// the pixels, 150 % blends pictures painted at twice the size down to one and a half.
 void KnobDragStepInWindow(benchmark::State& state) {
+    const int zoom = static_cast<int>(state.range(0));
+    Window()->SetZoomPercent(zoom);
+    if (Window()->ZoomPercent() != zoom) {
+        state.SkipWithError(
+            "the screen cannot hold the window at this zoom; run on a larger "
+            "one (QT_QPA_PLATFORM=offscreen:configfile=tests/data/two-screens.json)");
+        Window()->SetZoomPercent(100);
+        return;
+    }
     HeldKnob held("PotiLPFCutoff");
     TVurxLabel* label = held.Knob.PosVurxLabel();
     for (auto _ : state) {
@@ -125,8 +135,9 @@ void KnobDragStepInWindow(benchmark::State& state) {
         }
     }
     QApplication::processEvents();
+    Window()->SetZoomPercent(100);
 }
-BENCHMARK(KnobDragStepInWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KnobDragStepInWindow)->Arg(100)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // Every performance of the active bank different from the next: each byte drawn at random (the
 // controls keep their values inside their ranges), as in a bank of real sounds.

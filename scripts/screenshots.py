@@ -4,8 +4,10 @@
 Started by scripts/screenshots.sh, which builds the programs and starts a private JACK server.
 The emulator holds a demonstration bank in its user bank 1; the editor, offscreen and driven
 through its automation socket as a user would drive it, receives that bank into bank A, selects a
-performance, and its window is grabbed on the performance page and on the bank page; the library
-window, which has recorded the received bank, is grabbed with a search typed.
+performance, and its window is grabbed on the performance page and on the bank page, then on the
+performance page at 75, 150 and 300 % (zoomed with the keys, on a screen large enough for 300 %);
+back at 100 %, the library window, which has recorded the received bank, is grabbed with a search
+typed.
 
     screenshots.py BUILD_BIN_FOLDER OUTPUT_FOLDER
 """
@@ -20,6 +22,8 @@ import time
 SIGNATURE_LENGTH = 33  # the bank file's signature, before the 128 records
 RECORD = 264
 BANK = 128
+WINDOW = (721, 600)  # the window at 100 %
+SHOWN_ZOOMS = (75, 150, 300)
 
 # Names and categories of the demonstration bank (category numbers index the editor's list).
 SOUNDS = [
@@ -64,6 +68,26 @@ def write_emulator_state(path, user_bank_1, initial):
             state.write(record)
         for _ in range(BANK):
             state.write(bytes(initial))
+
+
+def write_screen_config(path):
+    """One offscreen screen that holds the window at its largest zoom."""
+    with open(path, "w", encoding="utf-8") as config:
+        config.write('{"screens": [{"name": "Shots", "x": 0, "y": 0, "width": 2560, '
+                     '"height": 1920, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}')
+
+
+def grab_zoomed(hook, percent, output):
+    """Zooms with the keys as a user does, waits for the status to clear and grabs the window."""
+    hook.do("key Ctrl+0")
+    for _ in range(abs(percent - 100) // 25):
+        hook.do("key Ctrl++" if percent > 100 else "key Ctrl+-")
+    hook.wait_until("value LCDPerformance", lambda a: f"Zoom {percent} %" in a, 10)
+    hook.wait_until("value LCDPerformance", lambda a: "Zoom" not in a, 10)
+    answer = hook.do(f"grab {os.path.join(output, f'zoom-{percent}.png')}")
+    size = f"{round(WINDOW[0] * percent / 100)}x{round(WINDOW[1] * percent / 100)}"
+    if answer != f"ok {size}":
+        raise SystemExit(f"the window at {percent} % is {answer}, not {size}")
 
 
 class Hook:
@@ -127,7 +151,9 @@ def main():
         with open(os.path.join(config, "Sonvirelle.conf"), "w", encoding="utf-8") as settings:
             settings.write(f"[Zq4n]\nMidiInDevice={name}:{name}\nMidiOutDevice={name}:{name}\n")
         hook_path = os.path.join(scratch, "hook")
-        environment = dict(os.environ, QT_QPA_PLATFORM="offscreen",
+        screen = os.path.join(scratch, "screen.json")
+        write_screen_config(screen)
+        environment = dict(os.environ, QT_QPA_PLATFORM=f"offscreen:configfile={screen}",
                            XDG_CONFIG_HOME=os.path.join(scratch, "config"),
                            XDG_DATA_HOME=os.path.join(scratch, "data"),
                            SONVIRELLE_MIDI_API="jack", SONVIRELLE_AUTOMATION_SOCKET=hook_path)
@@ -147,6 +173,10 @@ def main():
             hook.do("click BtnPagePerf")
             time.sleep(0.3)
             hook.do(f"grab {os.path.join(output, 'performance-page.png')}")
+            for percent in SHOWN_ZOOMS:
+                grab_zoomed(hook, percent, output)
+            hook.do("key Ctrl+0")
+            hook.wait_until("value LCDPerformance", lambda a: "Zoom" not in a, 10)
             hook.do("key Ctrl+L")
             time.sleep(0.5)
             hook.do("type ba")

@@ -22,6 +22,12 @@ int ReadNumber(const QSettings& settings, const QString& name, int fallback, int
     return isNumber && number >= 0 && number <= maximum ? number : fallback;
 }
 
+// A stored zoom is one of the steps; anything else counts as absent.
+int ReadZoom(const QSettings& settings, int fallback) {
+    const int zoom = ReadNumber(settings, QStringLiteral("Zoom"), fallback, MaxZoom);
+    return zoom >= MinZoom && zoom % ZoomStep == 0 ? zoom : fallback;
+}
+
 QString FlagText(bool flag) {
     return flag ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -54,6 +60,7 @@ Preferences LoadPreferences(QSettings& settings) {
         ReadFlag(settings, QStringLiteral("FindInstrument"), defaults.FindInstrument);
     loaded.RestoreSession =
         ReadFlag(settings, QStringLiteral("RestoreSession"), defaults.RestoreSession);
+    loaded.Zoom = ReadZoom(settings, defaults.Zoom);
     settings.endGroup();
     return loaded;
 }
@@ -73,6 +80,7 @@ void SavePreferences(const Preferences& preferences, QSettings& settings) {
     settings.setValue(QStringLiteral("VerifyAfterSend"), FlagText(preferences.VerifyAfterSend));
     settings.setValue(QStringLiteral("FindInstrument"), FlagText(preferences.FindInstrument));
     settings.setValue(QStringLiteral("RestoreSession"), FlagText(preferences.RestoreSession));
+    settings.setValue(QStringLiteral("Zoom"), QString::number(preferences.Zoom));
     settings.endGroup();
     settings.sync();
 }

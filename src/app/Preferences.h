@@ -32,9 +32,16 @@ struct Preferences {
     bool FindInstrument = true;
     // Beyond the seven: bring back the last session's unsaved work at start.
     bool RestoreSession = true;
+    // The size of the window and everything in it, in percent (MinZoom..MaxZoom, a multiple of
+    // ZoomStep).
+    int Zoom = 100;
 };
 
 inline constexpr int MaxTransferRetries = 10;
+
+inline constexpr int MinZoom = 75;
+inline constexpr int MaxZoom = 300;
+inline constexpr int ZoomStep = 25;
 
 // The pause between two performances of a bank send or receive, in milliseconds.
 inline constexpr int BlockDelay = 100;

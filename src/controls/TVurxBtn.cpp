@@ -99,6 +99,7 @@ void TVurxBtn::paintEvent(QPaintEvent*) {
     }
     const QSize face = FaceSize();
     QPainter painter(this);
+    PaintInLayoutPixels(painter);
     DrawCell(painter, {0, 0}, Holder->Bitmap(),
              QRect(QPoint(face.width() * State, face.height() * Row), face));
     DrawFocusMark(painter);
@@ -109,7 +110,7 @@ void TVurxBtn::Click() {
     // lives.
     QPointer<TVurxBtn> alive(this);
     KeyClick = true;
-    const QPoint middle = rect().center();
+    const QPoint middle = LayoutRect().center();
     Press(middle, Qt::NoModifier);
     if (alive)
         Release(middle, Qt::NoModifier);
@@ -130,13 +131,13 @@ void TVurxBtn::keyPressEvent(QKeyEvent* event) {
 void TVurxBtn::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    Press(event->position().toPoint(), event->modifiers());
+    Press(LayoutPoint(*event), event->modifiers());
 }
 
 void TVurxBtn::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    Release(event->position().toPoint(), event->modifiers());
+    Release(LayoutPoint(*event), event->modifiers());
 }
 
 void TVurxBtn::Press(QPoint at, Qt::KeyboardModifiers modifiers) {
@@ -147,7 +148,7 @@ void TVurxBtn::Press(QPoint at, Qt::KeyboardModifiers modifiers) {
 }
 
 void TVurxBtn::Release(QPoint at, Qt::KeyboardModifiers modifiers) {
-    if (!rect().contains(at)) {
+    if (!LayoutRect().contains(at)) {
         --State;
         ShowState();
         return;

@@ -3,14 +3,65 @@
 #include "ControlAccessibility.h"
 
 #include <QAccessible>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sonvirelle {
 
 TVurxGraphicControl::TVurxGraphicControl(QWidget* parent) : QWidget(parent) {
     InstallControlAccessibility();
+}
+
+QRect TVurxGraphicControl::Zoomed(const QRect& place, qreal zoom) {
+    const auto edge = [zoom](int at) { return static_cast<int>(std::lround(at * zoom)); };
+    const int left = edge(place.x());
+    const int top = edge(place.y());
+    return {left, top, edge(place.x() + place.width()) - left,
+            edge(place.y() + place.height()) - top};
+}
+
+void TVurxGraphicControl::Place(const QRect& place, qreal zoom) {
+    const bool rezoomed = zoom != ZoomValue;
+    ZoomValue = zoom;
+    LayoutBox = QRect(place.topLeft(), FittedSize(place.size()));
+    setGeometry(Zoomed(LayoutBox, ZoomValue));
+    if (rezoomed)
+        update();
+}
+
+QRect TVurxGraphicControl::LayoutPlace() const {
+    const QRect now = geometry();
+    if (now == Zoomed(LayoutBox, ZoomValue))
+        return LayoutBox;
+    const auto layout = [this](int at) { return static_cast<int>(std::lround(at / ZoomValue)); };
+    return {layout(now.x()), layout(now.y()), layout(now.width()), layout(now.height())};
+}
+
+void TVurxGraphicControl::PaintInLayoutPixels(QPainter& painter) const {
+    const QSize layout = LayoutPlace().size();
+    if (ZoomValue == 1.0 || layout.isEmpty())
+        return;
+    const qreal across = static_cast<qreal>(width()) / layout.width();
+    const qreal down = static_cast<qreal>(height()) / layout.height();
+    painter.scale(across, down);
+    // Between whole zooms a picture cell lands on a fraction of device pixels: blend rather
+    // than drop rows and columns of the art.
+    const qreal density = ZoomValue * devicePixelRatioF();
+    if (density != std::round(density))
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+QPoint TVurxGraphicControl::LayoutPoint(const QMouseEvent& event) const {
+    const QPointF at = event.position();
+    const QSize layout = LayoutPlace().size();
+    if (ZoomValue == 1.0 || layout.isEmpty() || width() == 0 || height() == 0)
+        return at.toPoint();
+    // Whole layout pixels cover several widget pixels: every one of them is in that pixel.
+    return {static_cast<int>(std::floor(at.x() * layout.width() / width())),
+            static_cast<int>(std::floor(at.y() * layout.height() / height()))};
 }
 
 void TVurxGraphicControl::SetFocusMarkColor(const QColor& color) {
@@ -39,9 +90,12 @@ const TVurxBmp* TVurxGraphicControl::Usable(const QPointer<TVurxBmp>& link) {
 }
 
 void TVurxGraphicControl::Refit() {
-    const QSize fitted = FittedSize(size());
-    if (fitted != size())
-        resize(fitted);
+    const QRect place = LayoutPlace();
+    const QSize fitted = FittedSize(place.size());
+    if (fitted == place.size())
+        return;
+    LayoutBox = QRect(place.topLeft(), fitted);
+    setGeometry(Zoomed(LayoutBox, ZoomValue));
 }
 
 void TVurxGraphicControl::resizeEvent(QResizeEvent* event) {
@@ -56,9 +110,10 @@ void TVurxGraphicControl::HolderChanged() {
 
 void TVurxGraphicControl::DrawPlainRectangle() {
     QPainter painter(this);
+    PaintInLayoutPixels(painter);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::white);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(LayoutRect().adjusted(0, 0, -1, -1));
 }
 
 void TVurxGraphicControl::DrawFocusMark(QPainter& painter) const {
@@ -66,9 +121,10 @@ void TVurxGraphicControl::DrawFocusMark(QPainter& painter) const {
         return;
     // Brackets rather than a frame: they read on the dark panel and on the lit faces alike and
     // leave the control's own picture visible. Whole pixels, so they stay sharp at any density.
-    const int leg = std::max(3, std::min(width(), height()) / 3);
-    const int right = width() - 1;
-    const int bottom = height() - 1;
+    const QSize size = LayoutPlace().size();
+    const int leg = std::max(3, std::min(size.width(), size.height()) / 3);
+    const int right = size.width() - 1;
+    const int bottom = size.height() - 1;
     for (const QPoint corner :
          {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)}) {
         const int left = corner.x() == 0 ? 0 : right - leg + 1;

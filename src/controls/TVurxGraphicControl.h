@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
+class QMouseEvent;
 class QPainter;
 
 namespace sonvirelle {
@@ -13,6 +15,11 @@ namespace sonvirelle {
 // What every skinned widget shares: the window's Tag (the layer of a per-layer control) and a
 // guarded link to a picture holder. Qt child widgets draw on their parent's surface, so where
 // a control leaves pixels out the parent's background shows through.
+//
+// A control thinks in layout pixels: its pictures, its hit tests and its drag steps are those of
+// the page at its natural size. On a zoomed page the widget is `Zoom()` times as large; it paints
+// through a painter scaled to its widget size and reads the pointer back in layout pixels, so a
+// drag covers the same steps per layout pixel at every zoom.
 class TVurxGraphicControl : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +31,17 @@ public:
     // The colour of the corner marks a control that has the keyboard draws over itself.
     QColor FocusMarkColor() const { return FocusMark; }
     void SetFocusMarkColor(const QColor& color);
+
+    qreal Zoom() const { return ZoomValue; }
+    // Puts the control at `place` (layout pixels) on a page drawn `zoom` times its layout size.
+    void Place(const QRect& place, qreal zoom);
+    // The control's place and extent in layout pixels: its geometry at zoom 1.
+    QRect LayoutPlace() const;
+    QRect LayoutRect() const { return {QPoint(0, 0), LayoutPlace().size()}; }
+
+    // A layout rectangle in widget pixels at a zoom. Edges are rounded, not sizes, so
+    // neighbouring controls neither overlap nor leave gaps.
+    static QRect Zoomed(const QRect& place, qreal zoom);
 
 protected:
     // Points `link` at `holder` and follows it: a new picture or the holder's destruction calls
@@ -37,6 +55,12 @@ protected:
     virtual QSize FittedSize(QSize requested) const { return requested; }
     void Refit();
     void resizeEvent(QResizeEvent* event) override;
+
+    // Makes `painter` draw in layout pixels; pictures painted for the zoomed size come out
+    // one to one at whole zooms.
+    void PaintInLayoutPixels(QPainter& painter) const;
+    // Where the pointer of a mouse event is, in layout pixels.
+    QPoint LayoutPoint(const QMouseEvent& event) const;
 
     // A holder's picture came, changed or went.
     virtual void HolderChanged();
@@ -56,6 +80,10 @@ protected:
 
 private:
     int TagValue = 0;
+    qreal ZoomValue = 1.0;
+    // The layout place Place or Refit last set; geometry set from elsewhere (at zoom 1 the only
+    // way) overrides it.
+    QRect LayoutBox;
     QColor FocusMark{255, 214, 64};
 };
 

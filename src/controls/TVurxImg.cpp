@@ -65,9 +65,10 @@ void TVurxImg::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
+    PaintInLayoutPixels(painter);
     const int band = BandHeight();
     DrawCell(painter, {0, 0}, TransparentValue ? TransparentPicture : Picture,
-             QRect(0, Row * band, width(), band));
+             QRect(0, Row * band, LayoutRect().width(), band));
 }
 
 } // namespace sonvirelle

@@ -78,7 +78,7 @@ QSize TVurxKeybd::FittedSize(QSize) const {
 
 int TVurxKeybd::NoteAt(QPoint point) const {
     const int x = point.x();
-    if (x <= 0 || x >= width())
+    if (x <= 0 || x >= LayoutRect().width())
         return -1;
     int note = 0;
     if (point.y() >= UpperHeight) {
@@ -86,7 +86,7 @@ int TVurxKeybd::NoteAt(QPoint point) const {
                12 * (x / OctaveWidth);
     } else {
         // The upper part is split into equal slots, one per note; halves round to the even slot.
-        const double slot = static_cast<double>(width()) / (12 * OctaveCount + 1);
+        const double slot = static_cast<double>(LayoutRect().width()) / (12 * OctaveCount + 1);
         note = static_cast<int>(std::nearbyint(x / slot));
     }
     return std::min(note + 12 * Lowest, 12 * (Lowest + OctaveCount));
@@ -158,6 +158,7 @@ void TVurxKeybd::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
+    PaintInLayoutPixels(painter);
     for (int note = 12 * Lowest; note <= 12 * (Lowest + OctaveCount); ++note)
         DrawKey(painter, note);
     DrawKeyCursor(painter);
@@ -174,7 +175,7 @@ void TVurxKeybd::DrawKeyCursor(QPainter& painter) const {
     // A bar near the bottom of the key's own part: the lower part of a white key, a black key's.
     const bool white = shape.LowerLeft >= 0;
     const int left = origin + (white ? shape.LowerLeft + 2 : shape.UpperLeft + 1);
-    const int bottom = white ? height() - 3 : UpperHeight - 3;
+    const int bottom = white ? LayoutRect().height() - 3 : UpperHeight - 3;
     painter.fillRect(QRect(left, bottom - 2, white ? WhiteKeyWidth - 4 : shape.UpperWidth - 2, 2),
                      FocusMarkColor());
 }
@@ -237,13 +238,13 @@ void TVurxKeybd::focusOutEvent(QFocusEvent* event) {
 void TVurxKeybd::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    HandlePointer(event->position().toPoint());
+    HandlePointer(LayoutPoint(*event));
     Dragging = true;
 }
 
 void TVurxKeybd::mouseMoveEvent(QMouseEvent* event) {
     if (Dragging)
-        HandlePointer(event->position().toPoint());
+        HandlePointer(LayoutPoint(*event));
 }
 
 void TVurxKeybd::mouseReleaseEvent(QMouseEvent* event) {

@@ -135,7 +135,8 @@ QSize TVurxLCD::FittedSize(QSize) const {
 
 void TVurxLCD::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), BackgroundColor());
+    PaintInLayoutPixels(painter);
+    painter.fillRect(LayoutRect(), BackgroundColor());
     const TVurxBmp* strip = Usable(Color == TLcdColors::lcBlue ? BlueGlyphs : GreenGlyphs);
     if (!ActiveValue || !strip)
         return;

@@ -57,7 +57,7 @@ TVurxLabel::Fitted TVurxLabel::FitText() const {
         if (glyph < 0)
             continue;
         const int room = GlyphWidth(glyph) + (fitted.Width > 0 ? 1 : 0);
-        if (fitted.Width + room > width())
+        if (fitted.Width + room > LayoutRect().width())
             break;
         fitted.Width += room;
         fitted.Glyphs.append(glyph);
@@ -74,8 +74,9 @@ void TVurxLabel::paintEvent(QPaintEvent*) {
     const int glyphHeight = GlyphHeight();
     const Fitted fitted = FitText();
     QPainter painter(this);
-    painter.fillRect(rect(), Holder->PixelColor({0, 0}));
-    int x = (width() - fitted.Width) / 2;
+    PaintInLayoutPixels(painter);
+    painter.fillRect(LayoutRect(), Holder->PixelColor({0, 0}));
+    int x = (LayoutRect().width() - fitted.Width) / 2;
     for (qsizetype glyph : fitted.Glyphs) {
         const int glyphWidth = GlyphWidth(glyph);
         DrawCell(painter, {x, 0}, font,

@@ -36,7 +36,10 @@ void TVurxLed::paintEvent(QPaintEvent*) {
     if (Picture.isNull())
         return;
     QPainter painter(this);
-    DrawCell(painter, {0, 0}, Picture, QRect(ShiningValue ? width() : 0, 0, width(), height()));
+    PaintInLayoutPixels(painter);
+    DrawCell(painter, {0, 0}, Picture,
+             QRect(ShiningValue ? LayoutRect().width() : 0, 0, LayoutRect().width(),
+                   LayoutRect().height()));
 }
 
 } // namespace sonvirelle

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace sonvirelle {
@@ -202,11 +203,18 @@ int TVurxPopup::Popup(int x, int y) {
     if (MenuItems.isEmpty())
         return -1;
     const int rowsPerColumn = std::max(1, MaxLines);
-    const QFontMetrics metrics(Font);
+    const auto zoomed = [this](int length) { return static_cast<int>(std::lround(length * Zoom)); };
+    QFont font = Font;
+    if (Font.pixelSize() > 0)
+        font.setPixelSize(zoomed(Font.pixelSize()));
+    else if (Font.pointSizeF() > 0)
+        font.setPointSizeF(Font.pointSizeF() * Zoom);
+    const int spacing = zoomed(ItemSpacing);
+    const QFontMetrics metrics(font);
     int widest = 0;
     for (const QString& item : MenuItems)
         widest = std::max(widest, metrics.horizontalAdvance(item));
-    const int columnWidth = widest + 6;
+    const int columnWidth = widest + zoomed(6);
     const int pitch = columnWidth - 1;
 
     const ItemLayout layout = LayOut(MenuItems, rowsPerColumn);
@@ -215,7 +223,7 @@ int TVurxPopup::Popup(int x, int y) {
     QEventLoop loop;
     PopupWindow window(Color, pitch, layout.Columns);
     window.setObjectName(PopupListName);
-    window.setFont(Font);
+    window.setFont(font);
     QList<TVurxFlashLabel*> items;
     int startItem = -1;
     window.OnClosed = [&] {
@@ -229,13 +237,13 @@ int TVurxPopup::Popup(int x, int y) {
         auto* label = new TVurxFlashLabel(&window);
         label->setObjectName(QStringLiteral("item%1").arg(n));
         label->SetTag(n);
-        label->setFont(Font);
+        label->setFont(font);
         label->setText(MenuItems[n - 1]);
         if (n == Selected)
             startItem = static_cast<int>(items.size());
         items.append(label);
-        label->setGeometry((cell.Column - 1) * pitch + 2, cell.Row * ItemSpacing - 9,
-                           columnWidth - 5, metrics.height());
+        label->setGeometry((cell.Column - 1) * pitch + zoomed(2), cell.Row * spacing - zoomed(9),
+                           columnWidth - zoomed(5), metrics.height());
         const bool current = n == Selected;
         label->SetColor(current ? SelectedColor : Color);
         label->SetHighLightColorBG(current ? SelectedColor : HighLightColorBG);
@@ -252,8 +260,8 @@ int TVurxPopup::Popup(int x, int y) {
 
     const bool overflows = MenuItems.size() > rowsPerColumn;
     const QSize size(overflows ? pitch * layout.Columns : pitch,
-                     static_cast<int>(overflows ? rowsPerColumn : MenuItems.size()) * ItemSpacing +
-                         4);
+                     static_cast<int>(overflows ? rowsPerColumn : MenuItems.size()) * spacing +
+                         zoomed(4));
     QScreen* screen = QGuiApplication::screenAt({x, y});
     if (!screen)
         screen = QGuiApplication::primaryScreen();

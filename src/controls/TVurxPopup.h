@@ -34,6 +34,9 @@ public:
     int ItemSpacing = 14;
     QFont Font;
     int MaxLines = 10;
+    // The list's size against its plain size: the window's zoom (1 at 100 %) scales the font,
+    // the spacing and the margins alike.
+    qreal Zoom = 1.0;
     TNotifyEvent<TVurxFlashLabel> OnItemClick;
 
     int Popup(int x, int y);

@@ -240,8 +240,8 @@ void TVurxPoti::Relabel() {
 }
 
 int TVurxPoti::ValueAtPoint(QPoint point) const {
-    const int dx = point.x() - width() / 2;
-    const int dy = point.y() - height() / 2;
+    const int dx = point.x() - LayoutRect().width() / 2;
+    const int dy = point.y() - LayoutRect().height() / 2;
     const double radius = std::hypot(dx, dy);
     int steps = 0;
     if (radius > 0) {
@@ -258,11 +258,12 @@ int TVurxPoti::ValueAtPoint(QPoint point) const {
 
 void TVurxPoti::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    PaintInLayoutPixels(painter);
     if (!Usable(Holder)) {
         painter.setPen(Qt::black);
         painter.setBrush(Qt::white);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.drawEllipse(QRectF(LayoutRect()).adjusted(0.5, 0.5, -0.5, -0.5));
         DrawFocusMark(painter);
         return;
     }
@@ -275,7 +276,7 @@ void TVurxPoti::paintEvent(QPaintEvent*) {
 void TVurxPoti::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         Dragging = true;
-    const QPoint at = event->position().toPoint();
+    const QPoint at = LayoutPoint(*event);
     if (OnMouseDown)
         OnMouseDown(*this, event->button(), event->modifiers(), at.x(), at.y());
 }
@@ -283,13 +284,13 @@ void TVurxPoti::mousePressEvent(QMouseEvent* event) {
 void TVurxPoti::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         Dragging = false;
-    const QPoint at = event->position().toPoint();
+    const QPoint at = LayoutPoint(*event);
     if (OnMouseUp)
         OnMouseUp(*this, event->button(), event->modifiers(), at.x(), at.y());
 }
 
 void TVurxPoti::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = LayoutPoint(*event);
     if (Dragging)
         TurnTo(ValueAtPoint(at));
     if (OnMouseMove)

@@ -105,7 +105,8 @@ QRect TVurxSlider::ThumbRect() const {
         return {0, 0, 30, 30};
     const QSize thumb = Holder->Size();
     const int range = MaxValue - MinValue;
-    const int track = Vertical() ? height() - thumb.height() : width() - thumb.width();
+    const int track =
+        Vertical() ? LayoutRect().height() - thumb.height() : LayoutRect().width() - thumb.width();
     const int offset =
         range == 0
             ? 0
@@ -125,10 +126,11 @@ void TVurxSlider::Relabel() {
 
 void TVurxSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    PaintInLayoutPixels(painter);
     if (!TransparentValue) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.setBrush(Qt::white);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(LayoutRect().adjusted(0, 0, -1, -1));
     }
     if (!Usable(Holder))
         return;
@@ -140,7 +142,7 @@ void TVurxSlider::paintEvent(QPaintEvent*) {
 }
 
 void TVurxSlider::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = LayoutPoint(*event);
     const QRect thumb = ThumbRect();
     // The edge one past the thumb counts as on it too.
     const bool onThumb = at.x() >= thumb.left() && at.x() <= thumb.left() + thumb.width() &&
@@ -160,9 +162,10 @@ void TVurxSlider::mouseReleaseEvent(QMouseEvent* event) {
 void TVurxSlider::mouseMoveEvent(QMouseEvent* event) {
     if (!Dragging || !(event->buttons() & Qt::LeftButton))
         return;
-    const QPoint at = event->position().toPoint();
+    const QPoint at = LayoutPoint(*event);
     const QSize thumb = Usable(Holder) ? Holder->Size() : ThumbRect().size();
-    const int track = Vertical() ? height() - thumb.height() : width() - thumb.width();
+    const int track =
+        Vertical() ? LayoutRect().height() - thumb.height() : LayoutRect().width() - thumb.width();
     if (track == 0)
         return;
     const int moved = Vertical() ? at.y() - DragStart.y() : at.x() - DragStart.x();

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sonvirelle::BankLists {
 
@@ -24,20 +25,36 @@ constexpr int NameColumnSpace = 103;
 void PrepareBankList(QTreeWidget& listView) {
     listView.clear();
     listView.setColumnCount(3);
-    listView.setColumnWidth(0, NumberColumnWidth);
-    listView.setColumnWidth(1, CategoryColumnWidth);
-    const int scrollThumb = listView.style()->pixelMetric(QStyle::PM_ScrollBarSliderMin);
-    listView.setColumnWidth(2, NameColumnSpace - scrollThumb);
     listView.setUniformRowHeights(true);
     QList<QTreeWidgetItem*> rows;
     for (int slot = 0; slot < BankSize; ++slot) {
-        auto* row = new QTreeWidgetItem({QString::fromStdString(ThreeDigits(slot + 1)),
-                                         QStringLiteral("--"), QStringLiteral("--")});
-        row->setSizeHint(0, QSize(NumberColumnWidth, RowHeight));
-        rows.append(row);
+        rows.append(new QTreeWidgetItem({QString::fromStdString(ThreeDigits(slot + 1)),
+                                         QStringLiteral("--"), QStringLiteral("--")}));
     }
     listView.addTopLevelItems(rows);
+    ZoomBankList(listView, 1.0);
     SelectListRow(listView, 0);
+}
+
+void ZoomBankList(QTreeWidget& listView, double zoom) {
+    const auto zoomed = [zoom](int length) { return static_cast<int>(std::lround(length * zoom)); };
+    // The style's cell margins do not shrink with the font: below 100 % the slot number takes
+    // what it needs from the name column rather than being cut to "0...".
+    const int margins = 2 * (listView.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const int numberWidth =
+        std::max(zoomed(NumberColumnWidth),
+                 listView.fontMetrics().horizontalAdvance(QStringLiteral("000")) + margins);
+    listView.setColumnWidth(0, numberWidth);
+    // A column a pixel short at a small zoom clips its text rather than showing "0...".
+    listView.setTextElideMode(Qt::ElideNone);
+    listView.setColumnWidth(1, zoomed(CategoryColumnWidth));
+    const int scrollThumb = listView.style()->pixelMetric(QStyle::PM_ScrollBarSliderMin);
+    listView.setColumnWidth(2, zoomed(NameColumnSpace) - scrollThumb -
+                                   (numberWidth - zoomed(NumberColumnWidth)));
+    const QSize rowSize(numberWidth, zoomed(RowHeight));
+    for (int slot = 0; slot < listView.topLevelItemCount(); ++slot) {
+        listView.topLevelItem(slot)->setSizeHint(0, rowSize);
+    }
 }
 
 void FillBankList(TPerfBankArray& bank) {

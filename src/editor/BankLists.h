@@ -15,6 +15,9 @@ namespace BankLists {
 // Three fixed columns and the rows "001".."128" with "--" for what is not known yet; row 0
 // selected.
 void PrepareBankList(QTreeWidget& listView);
+// Column widths and row heights at a zoom of the window (1 at 100 %): the list shows the same
+// rows at any size.
+void ZoomBankList(QTreeWidget& listView, double zoom);
 // Every row from the bank, then the bank's name label from its file name.
 void FillBankList(TPerfBankArray& bank);
 void SetListRow(QTreeWidget& listView, int index, const QString& name, const QString& abbreviation);

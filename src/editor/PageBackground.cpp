@@ -5,14 +5,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace sonvirelle {
 
 PageBackground::PageBackground(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PageBackground::SetPicture(const QPixmap& picture) {
+void PageBackground::SetPicture(const QPixmap& picture, qreal zoom) {
     PictureValue = picture;
+    Zoom = zoom;
     update();
 }
 
@@ -21,6 +24,12 @@ void PageBackground::paintEvent(QPaintEvent*) {
     if (PictureValue.isNull()) {
         painter.fillRect(rect(), QColor(Palette::Panel));
     } else {
+        // Between whole zooms the picture lands on a fraction of device pixels: blend rather
+        // than drop rows and columns of the art.
+        const qreal density = Zoom * devicePixelRatioF();
+        if (Zoom != 1.0 && density != std::round(density)) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        }
         painter.drawPixmap(rect(), PictureValue);
     }
 }

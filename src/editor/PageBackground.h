@@ -16,7 +16,8 @@ public:
     explicit PageBackground(QWidget* parent = nullptr);
 
     const QPixmap& Picture() const { return PictureValue; }
-    void SetPicture(const QPixmap& picture);
+    // The picture painted for the page at `zoom` (1 at 100 %).
+    void SetPicture(const QPixmap& picture, qreal zoom = 1.0);
 
     TMouseEvent<PageBackground> OnMouseDown;
 
@@ -26,6 +27,7 @@ protected:
 
 private:
     QPixmap PictureValue;
+    qreal Zoom = 1.0;
 };
 
 } // namespace sonvirelle

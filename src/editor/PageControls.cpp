@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace sonvirelle {
@@ -23,6 +24,9 @@ constexpr int LcdBorderVert = 1;
 constexpr int LcdLineSpacing = 4;
 
 constexpr int KeysPerOctave = 12;
+
+// The bank lists' text at 100 %.
+constexpr int ListFontPixels = 9;
 
 QRect ToRect(const LayoutRect& place) {
     return {place.x, place.y, place.width, place.height};
@@ -262,7 +266,7 @@ void PageControls::Configure(const ControlLayout& layout, QWidget* widget) {
         list.setFrameShape(QFrame::NoFrame);
         list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QFont font = list.font();
-        font.setPixelSize(9);
+        font.setPixelSize(ListFontPixels);
         list.setFont(font);
         QPalette colours = list.palette();
         colours.setColor(QPalette::Base, QColor(Palette::BankList));
@@ -291,8 +295,29 @@ void PageControls::LinkToOwner(const ControlLayout& layout, QWidget* widget) {
     }
 }
 
+void PageControls::SetZoom(qreal zoom, qreal devicePixelRatio) {
+    ZoomValue = zoom;
+    for (const Placed& placed : Widgets) {
+        if (placed.Widget == nullptr) {
+            continue;
+        }
+        const QRect place = ToRect(placed.Layout->place);
+        if (auto* graphic = qobject_cast<TVurxGraphicControl*>(placed.Widget)) {
+            graphic->Place(place, zoom);
+        } else {
+            placed.Widget->setGeometry(TVurxGraphicControl::Zoomed(place, zoom));
+        }
+        if (placed.Layout->kind == ControlKind::ListView) {
+            QFont font = placed.Widget->font();
+            font.setPixelSize(static_cast<int>(std::lround(ListFontPixels * zoom)));
+            placed.Widget->setFont(font);
+        }
+    }
+    RefreshPictures(devicePixelRatio);
+}
+
 void PageControls::RefreshPictures(qreal devicePixelRatio) {
-    const SkinPictures& pictures = Artwork.pictures(devicePixelRatio);
+    const SkinPictures& pictures = Artwork.pictures(devicePixelRatio * ZoomValue);
     Holders.Load(pictures);
     for (const Placed& placed : Widgets) {
         if (placed.Widget != nullptr) {

@@ -33,8 +33,12 @@ public:
     PageControls& operator=(const PageControls&) = delete;
 
     void Build(const Pages& pages, qreal devicePixelRatio);
-    // Hands every control the skin's pictures for a device pixel ratio.
+    // Hands every control the skin's pictures for a device pixel ratio (at the zoom).
     void RefreshPictures(qreal devicePixelRatio);
+    // Places every control at its layout place times `zoom` and paints the pictures for that
+    // size, so the pages are drawn at the zoom rather than stretched.
+    void SetZoom(qreal zoom, qreal devicePixelRatio);
+    qreal Zoom() const { return ZoomValue; }
     // Tooltips on or off: the window's hint display.
     void ShowHints(bool show);
     // Names the controls that act on the edit layer after it (ControlAccess::AllLayers for all).
@@ -75,6 +79,7 @@ private:
     std::vector<Placed> Widgets;
     std::map<std::string, std::size_t, std::less<>> ByName;
     std::unique_ptr<QObject> PanelShowWatcher;
+    qreal ZoomValue = 1.0;
 };
 
 } // namespace sonvirelle

@@ -6,6 +6,7 @@
 #include "FileBackups.h"
 #include "MidiDeviceNames.h"
 #include "MidiMonitorWindow.h"
+#include "PageZoom.h"
 #include "SkinPalette.h"
 #include "TAboutWindow.h"
 #include "TPerfBank.h"
@@ -21,11 +22,14 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace sonvirelle {
@@ -111,23 +115,21 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
 
 TMainWindow::~TMainWindow() {
     FreeOwnedObjects();
+    if (ShownZoom != 100) {
+        QApplication::setFont(PlainFont);
+    }
 }
 
 void TMainWindow::CreatePages() {
-    setFixedSize(ClientSize);
-    const PageFrame& performance = PageLayout::Frame(EditorPage::Performance);
-    ImageBG->setGeometry(performance.place.x, performance.place.y, performance.place.width,
-                         performance.place.height);
-    const auto placePanel = [](PageBackground* panel, EditorPage page) {
-        const LayoutRect& place = PageLayout::Frame(page).place;
+    PlacePages();
+    const auto namePanel = [](PageBackground* panel, EditorPage page) {
         panel->setObjectName(QString::fromUtf8(PageLayout::Frame(page).panel.data(),
                                                PageLayout::Frame(page).panel.size()));
-        panel->setGeometry(place.x, place.y, place.width, place.height);
         panel->hide();
         panel->raise();
     };
-    placePanel(PanelBankEdit, EditorPage::Bank);
-    placePanel(PanelPrefs, EditorPage::Preferences);
+    namePanel(PanelBankEdit, EditorPage::Bank);
+    namePanel(PanelPrefs, EditorPage::Preferences);
     ImageBG->setObjectName(QStringLiteral("ImageBG"));
 
     Pages.Build({ImageBG, PanelBankEdit, PanelPrefs}, devicePixelRatioF());
@@ -144,6 +146,98 @@ void TMainWindow::CreatePages() {
     connect(&StatusTimer, &QTimer::timeout, this, [this] { StatusTimeOut(); });
     WireWindowControls();
     WireCommands();
+    WireZoom();
+}
+
+void TMainWindow::PlacePages() {
+    setFixedSize(PageZoom::Scaled(ClientSize, ShownZoom));
+    const qreal zoom = ShownZoom / 100.0;
+    for (const auto& [panel, page] :
+         {std::pair{ImageBG, EditorPage::Performance}, std::pair{PanelBankEdit, EditorPage::Bank},
+          std::pair{PanelPrefs, EditorPage::Preferences}}) {
+        const LayoutRect& place = PageLayout::Frame(page).place;
+        panel->setGeometry(
+            TVurxGraphicControl::Zoomed(QRect(place.x, place.y, place.width, place.height), zoom));
+    }
+}
+
+void TMainWindow::WireZoom() {
+    const auto zoomBy = [this](int direction) {
+        SetZoomPercent(direction == 0 ? 100 : PageZoom::Stepped(ShownZoom, direction), true);
+    };
+    const QKeySequence zoomIn(Qt::CTRL | Qt::Key_Plus);
+    const QKeySequence zoomOut(Qt::CTRL | Qt::Key_Minus);
+    const QKeySequence actualSize(Qt::CTRL | Qt::Key_0);
+    // Ctrl+= for keyboards without a plus key.
+    const std::pair<QKeySequence, int> keys[] = {
+        {zoomIn, 1}, {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1}, {zoomOut, -1}, {actualSize, 0}};
+    for (const auto& key : keys) {
+        auto* shortcut = new QShortcut(key.first, this);
+        const int direction = key.second;
+        connect(shortcut, &QShortcut::activated, this, [zoomBy, direction] { zoomBy(direction); });
+    }
+    PageMenu.AddSection([=, this](QMenu& menu) {
+        QMenu* zoom = menu.addMenu(QStringLiteral("Zoom (%1 %)").arg(ShownZoom));
+        const auto item = [&](const QString& text, const QKeySequence& sequence, int direction,
+                              bool enabled) {
+            QAction* action =
+                zoom->addAction(text, this, [zoomBy, direction] { zoomBy(direction); });
+            // The window's shortcut runs the command; the item only shows its keys.
+            action->setShortcut(sequence);
+            action->setShortcutContext(Qt::WidgetShortcut);
+            action->setEnabled(enabled);
+        };
+        item(QStringLiteral("Zoom in"), zoomIn, 1, ShownZoom < MaxZoom);
+        item(QStringLiteral("Zoom out"), zoomOut, -1, ShownZoom > MinZoom);
+        item(QStringLiteral("Actual size"), actualSize, 0, ShownZoom != 100);
+        zoom->addSeparator();
+        for (int percent = MinZoom; percent <= MaxZoom; percent += ZoomStep) {
+            QAction* step = zoom->addAction(QStringLiteral("%1 %").arg(percent), this,
+                                            [this, percent] { SetZoomPercent(percent, true); });
+            step->setCheckable(true);
+            step->setChecked(percent == ShownZoom);
+        }
+    });
+    PlainFont = QApplication::font();
+    SetZoomPercent(Settings.Zoom);
+}
+
+void TMainWindow::SetZoomPercent(int percent, bool announce) {
+    const int wanted = std::clamp(percent, MinZoom, MaxZoom);
+    const QScreen* display = screen();
+    const int shown =
+        display != nullptr
+            ? PageZoom::LargestFitting(wanted, ClientSize, display->availableGeometry().size())
+            : wanted;
+    Settings.Zoom = shown;
+    if (shown != ShownZoom) {
+        ShownZoom = shown;
+        LayOutAtZoom();
+    }
+    if (shown < wanted) {
+        ShowStatus(QStringLiteral("Zoom %1 %").arg(shown), QStringLiteral("Largest that fits"));
+    } else if (announce) {
+        ShowStatus(QStringLiteral("Zoom %1 %").arg(shown), QString());
+    }
+}
+
+void TMainWindow::LayOutAtZoom() {
+    const qreal zoom = ShownZoom / 100.0;
+    PlacePages();
+    Pages.SetZoom(zoom, devicePixelRatioF());
+    RefreshPageArt();
+    for (const char* list : {"Bank1Listview", "Bank2Listview"}) {
+        BankLists::ZoomBankList(Pages.Get<QTreeWidget>(list), zoom);
+    }
+    VurxPopup.Zoom = zoom;
+    // Menus and message boxes are windows of their own: they follow the program's font.
+    QFont font = PlainFont;
+    if (PlainFont.pixelSize() > 0) {
+        font.setPixelSize(static_cast<int>(std::lround(PlainFont.pixelSize() * zoom)));
+    } else {
+        font.setPointSizeF(PlainFont.pointSizeF() * zoom);
+    }
+    QApplication::setFont(font);
 }
 
 // The commands beyond the faceplate: each a shortcut and an item of the page menu.
@@ -181,10 +275,11 @@ void TMainWindow::ShowMidiMonitor() {
 }
 
 void TMainWindow::RefreshPageArt() {
-    const qreal ratio = devicePixelRatioF();
-    ImageBG->SetPicture(Artwork.pageBackground(EditorPage::Performance, ratio));
-    PanelBankEdit->SetPicture(Artwork.pageBackground(EditorPage::Bank, ratio));
-    PanelPrefs->SetPicture(Artwork.pageBackground(EditorPage::Preferences, ratio));
+    const qreal zoom = ShownZoom / 100.0;
+    const qreal ratio = devicePixelRatioF() * zoom;
+    ImageBG->SetPicture(Artwork.pageBackground(EditorPage::Performance, ratio), zoom);
+    PanelBankEdit->SetPicture(Artwork.pageBackground(EditorPage::Bank, ratio), zoom);
+    PanelPrefs->SetPicture(Artwork.pageBackground(EditorPage::Preferences, ratio), zoom);
 }
 
 void TMainWindow::WireWindowControls() {

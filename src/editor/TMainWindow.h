@@ -24,6 +24,7 @@
 #include "TMidiMsg.h"
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QTimer>
 #include <QWidget>
 
@@ -137,6 +138,11 @@ public:
     // The performance library: what the editor sees is recorded there; Ctrl+L opens its window.
     EditorLibrary& Library() { return *Books; }
 
+    // The window's zoom in percent. A zoom the screen cannot hold is reduced to the largest that
+    // it can, with a status message; `announce` shows the zoom in the status display anyway.
+    int ZoomPercent() const { return ShownZoom; }
+    void SetZoomPercent(int percent, bool announce = false);
+
     // Puts the instrument's controller assignments and scene source on the preferences panel.
     void OnSettingsReceived(TSystemSetup& sender);
     bool StatusShown() const { return StatusOn; }
@@ -183,6 +189,10 @@ private:
     void WireWindowControls();
     void WireCommands();
     void RefreshPageArt();
+    // Ctrl+Plus (or Ctrl+=), Ctrl+Minus, Ctrl+0 and the page menu's zoom section.
+    void WireZoom();
+    void PlacePages();
+    void LayOutAtZoom();
     void AddHistoryMenu();
     void StartSession();
     void KeepReplacedFile(const std::string& fileName);
@@ -217,6 +227,9 @@ private:
     std::unique_ptr<SessionKeeper> Session;
     std::unique_ptr<EditorLibrary> Books;
     bool SessionRestored = false;
+
+    int ShownZoom = 100;
+    QFont PlainFont; // the program's font at 100 %, for dialogs and menus at other zooms
 
     QTimer StatusTimer;
     QTimer ChangePoll;

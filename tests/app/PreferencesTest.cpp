@@ -40,6 +40,18 @@ TEST_F(PreferencesTest, FirstStartGivesTheDefaults) {
     EXPECT_EQ(loaded.TransferRetries, 2);
     EXPECT_TRUE(loaded.BackupBeforeSend);
     EXPECT_TRUE(loaded.VerifyAfterSend);
+    EXPECT_EQ(loaded.Zoom, 100);
+}
+
+TEST_F(PreferencesTest, ZoomReadsAsOneOfTheStepsWithTheDefaultForAnythingElse) {
+    const std::pair<const char*, int> cases[] = {
+        {"75", 75},   {"300", 300}, {" 150 ", 150}, {"125", 125}, {"50", 100}, {"325", 100},
+        {"110", 100}, {"0", 100},   {"-100", 100},  {"1.5", 100}, {"", 100},   {"big", 100}};
+    for (const auto& [stored, zoom] : cases) {
+        SCOPED_TRACE(stored);
+        Store(QStringLiteral("Zoom"), QString::fromLatin1(stored));
+        EXPECT_EQ(Load().Zoom, zoom);
+    }
 }
 
 TEST_F(PreferencesTest, TransferRetriesReadAsASmallDecimalWithTheDefaultForAnythingElse) {
@@ -83,6 +95,7 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     saved.TransferRetries = 0;
     saved.VerifyAfterSend = false;
     saved.RestoreSession = false;
+    saved.Zoom = 175;
     {
         QSettings settings(Path, QSettings::IniFormat);
         SavePreferences(saved, settings);
@@ -107,6 +120,8 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     EXPECT_EQ(loaded.TransferRetries, 0);
     EXPECT_TRUE(loaded.BackupBeforeSend);
     EXPECT_FALSE(loaded.VerifyAfterSend);
+    EXPECT_EQ(raw.value(QStringLiteral("Zq4n/Zoom")), QVariant(QStringLiteral("175")));
+    EXPECT_EQ(loaded.Zoom, 175);
 }
 
 TEST_F(PreferencesTest, UserStoreLivesUnderTheConfigurationFolder) {

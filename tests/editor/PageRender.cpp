@@ -1,6 +1,8 @@
 // Renders the editor's three pages to PNG files for looking at them, and reports the time from
 // program start to the painted window and the resident memory after start-up.
 //   page_render OUTPUT_FOLDER   (QT_SCALE_FACTOR=2 for the doubled pictures)
+// The window with each panel is also rendered zoomed to 75, 150 and 300 %, as far as the screen
+// holds it (QT_QPA_PLATFORM=offscreen:configfile=tests/data/two-screens.json for all three).
 
 #include "RenderToolStart.h"
 #include "ResidentMemory.h"
@@ -40,6 +42,20 @@ int main(int argc, char** argv) {
         std::cout << "start-up to painted window (without the 300 ms pause): " << startup
                   << " ms\nresident memory after start-up: "
                   << sonvirelle::testing::ResidentKilobytes() / 1024 << " MB\n";
+        for (const int zoom : {75, 150, 300}) {
+            window.SetZoomPercent(zoom);
+            for (const char* panel : {"PanelBankEdit", "PanelPrefs"}) {
+                QWidget* page = window.findChild<QWidget*>(QString::fromLatin1(panel));
+                page->show();
+                page->raise();
+                window.grab().save(output.filePath(QStringLiteral("zoom-%1-with-%2")
+                                                       .arg(window.ZoomPercent())
+                                                       .arg(QString::fromLatin1(panel)) +
+                                                   suffix));
+                page->hide();
+            }
+        }
+        window.SetZoomPercent(100);
         // The keyboard's focus mark on each kind of control, with some panel around it.
         window.activateWindow();
         QCoreApplication::processEvents();

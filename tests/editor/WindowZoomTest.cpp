@@ -1,0 +1,267 @@
+// The window's zoom. The test program runs on two offscreen screens (tests/data/two-screens.json):
+// a large one that holds the window at 300 % and a small one (1280 x 1024) that does not.
+
+#include "AreaTestSupport.h"
+#include "LayerArea.h"
+#include "MixStripArea.h"
+#include "PageLayout.h"
+#include "PageZoom.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QWindow>
+
+namespace sonvirelle::testing {
+namespace {
+
+constexpr QSize NaturalSize(721, 600);
+
+TEST(PageZoom, StepsByAQuarterWithinSeventyFiveAndThreeHundred) {
+    const struct {
+        int from, direction, to;
+    } cases[] = {{100, 1, 125}, {100, -1, 75}, {75, -1, 75},   {300, 1, 300},
+                 {275, 1, 300}, {125, 0, 125}, {250, -1, 225}, {75, 1, 100}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PageZoom::Stepped(c.from, c.direction), c.to) << c.from << " " << c.direction;
+    }
+}
+
+TEST(PageZoom, TheLargestStepThatFitsIsKeptAndTheSmallestWhenNoneDoes) {
+    const struct {
+        int wanted;
+        QSize available;
+        int fitting;
+    } cases[] = {
+        {300, {2163, 1800}, 300}, // exactly the size of the window at 300 %
+        {300, {2162, 1800}, 275}, {300, {2163, 1799}, 275}, {300, {1280, 1024}, 150},
+        {150, {2560, 1920}, 150}, {100, {800, 600}, 100},   {125, {800, 600}, 100},
+        {100, {640, 480}, 75},    {100, {320, 240}, 75},    {500, {4000, 4000}, 300},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PageZoom::LargestFitting(c.wanted, NaturalSize, c.available), c.fitting)
+            << c.wanted << " in " << c.available.width() << "x" << c.available.height();
+    }
+}
+
+class WindowZoom : public AreaWindowTest<LayerArea, MixStripArea> {
+protected:
+    void SetUp() override {
+        ASSERT_GE(QGuiApplication::screens().size(), 2)
+            << "run with QT_QPA_PLATFORM=offscreen:configfile=tests/data/two-screens.json";
+        AreaWindowTest::SetUp();
+        ASSERT_EQ(Window->screen(), LargeScreen());
+    }
+    void TearDown() override {
+        AreaWindowTest::TearDown();
+        EXPECT_EQ(QApplication::font(), PlainFont) << "the program's font comes back";
+    }
+
+    static QScreen* LargeScreen() { return QGuiApplication::screens().at(0); }
+    static QScreen* SmallScreen() { return QGuiApplication::screens().at(1); }
+
+    // A control's place on its page.
+    static QRect LayoutPlace(const char* name) {
+        const LayoutRect& place = PageLayout::Editor().Find(name)->place;
+        return {place.x, place.y, place.width, place.height};
+    }
+    // A control's place on the window.
+    static QRect WindowPlace(const char* name) {
+        const LayoutRect& page = PageLayout::Frame(PageLayout::Editor().Find(name)->page).place;
+        return LayoutPlace(name).translated(page.x, page.y);
+    }
+    // A point of the window in layout pixels, where it is at the zoom.
+    QPoint OnWindow(QPoint layoutPoint) const {
+        const qreal zoom = Window->ZoomPercent() / 100.0;
+        return QPointF(layoutPoint.x() * zoom, layoutPoint.y() * zoom).toPoint();
+    }
+    // Mouse events as the window system delivers them: to the window, which routes them to the
+    // control under the pointer.
+    QWindow* Surface() const { return Window->windowHandle(); }
+
+    const QFont PlainFont = QApplication::font();
+};
+
+TEST_F(WindowZoom, WindowPagesAndControlsTakeTheirLayoutSizeTimesTheZoom) {
+    for (const int percent : {75, 150, 300, 125, 100}) {
+        SCOPED_TRACE(percent);
+        Window->SetZoomPercent(percent);
+        ASSERT_EQ(Window->ZoomPercent(), percent);
+        const qreal zoom = percent / 100.0;
+        EXPECT_EQ(Window->size(), PageZoom::Scaled(NaturalSize, percent));
+        for (const char* name : {"PotiLFOSpeed", "SliderLyr1Volume", "BtnPageBank",
+                                 "LCDPerformance", "Keyboard", "Bank1Listview", "BtnPagePerf"}) {
+            QWidget* control = Window->Controls().Find(name);
+            const auto* graphic = qobject_cast<TVurxGraphicControl*>(control);
+            // A skinned control's size comes from its pictures, the list's from the layout.
+            const QRect natural = graphic != nullptr ? graphic->LayoutPlace() : LayoutPlace(name);
+            EXPECT_EQ(natural.topLeft(), LayoutPlace(name).topLeft()) << name;
+            EXPECT_EQ(control->geometry(), TVurxGraphicControl::Zoomed(natural, zoom)) << name;
+        }
+    }
+    EXPECT_EQ(Window->Controls().Find("PotiLFOSpeed")->geometry(), QRect(15, 18, 25, 25))
+        << "back at 100 % every control stands where it always did";
+}
+
+TEST_F(WindowZoom, AClickAtAZoomedPositionLandsOnTheControlShownThere) {
+    Window->SetZoomPercent(300);
+    // The BANK page button at 300 %: at its own place times three, far from where it stands
+    // at 100 %.
+    const QPoint button = OnWindow(WindowPlace("BtnPageBank").center());
+    ASSERT_EQ(Window->childAt(button), Window->Controls().Find("BtnPageBank"));
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, button);
+    EXPECT_TRUE(Window->findChild<QWidget*>(QStringLiteral("PanelBankEdit"))->isVisible())
+        << "the bank page opened";
+
+    // The last pixel of a button at 300 % still belongs to it, the next one to what is beside it.
+    auto& perf = Get<TVurxBtn>("BtnPagePerf");
+    const QRect place = WindowPlace("BtnPagePerf");
+    int clicks = 0;
+    perf.OnMouseUp = [&](TVurxBtn&, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++clicks; };
+    const QPoint lastPixel =
+        OnWindow(place.topLeft() + QPoint(place.width(), place.height())) - QPoint(1, 1);
+    ASSERT_EQ(Window->childAt(lastPixel), &perf);
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, lastPixel);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NE(Window->childAt(lastPixel + QPoint(1, 1)), &perf);
+}
+
+TEST_F(WindowZoom, AKnobDragAtThreeHundredTakesTheStepsOfTheSameDragAtOneHundred) {
+    auto& knob = Get<TVurxPoti>("PotiLFOSpeed");
+    const QPoint centre = WindowPlace("PotiLFOSpeed").center();
+    // From the centre to the left edge, the lower-left corner and straight up, in layout pixels.
+    const QPoint moves[] = {{-12, 0}, {-12, 12}, {0, -12}, {12, 0}};
+    std::vector<int> atHundred;
+    for (const QPoint move : moves) {
+        knob.SetPosition(64);
+        QTest::mousePress(Surface(), Qt::LeftButton, {}, OnWindow(centre));
+        QTest::mouseMove(Surface(), OnWindow(centre + move));
+        QTest::mouseRelease(Surface(), Qt::LeftButton, {}, OnWindow(centre + move));
+        atHundred.push_back(knob.Position());
+    }
+    Window->SetZoomPercent(300);
+    ClearSent();
+    for (std::size_t i = 0; i < std::size(moves); ++i) {
+        knob.SetPosition(64);
+        QTest::mousePress(Surface(), Qt::LeftButton, {}, OnWindow(centre));
+        QTest::mouseMove(Surface(), OnWindow(centre + moves[i]));
+        QTest::mouseRelease(Surface(), Qt::LeftButton, {}, OnWindow(centre + moves[i]));
+        EXPECT_EQ(knob.Position(), atHundred[i]) << moves[i].x() << "," << moves[i].y();
+    }
+    EXPECT_NE(atHundred[0], atHundred[2]) << "the moves turn the knob";
+    EXPECT_FALSE(Sent().empty()) << "the turns reached the instrument";
+}
+
+TEST_F(WindowZoom, AFaderDragAtThreeHundredTakesTheStepsOfTheSameDragAtOneHundred) {
+    auto& fader = Get<TVurxSlider>("SliderLyr1Volume");
+    const auto dragDown = [&](int layoutPixels) {
+        fader.SetPosition(20);
+        // The thumb's place inside the fader is in layout pixels at every zoom.
+        const QPoint grip = WindowPlace("SliderLyr1Volume").topLeft() + fader.ThumbRect().center();
+        const QPoint to = grip + QPoint(0, layoutPixels);
+        QTest::mousePress(Surface(), Qt::LeftButton, {}, OnWindow(grip));
+        QTest::mouseMove(Surface(), OnWindow(grip + QPoint(0, layoutPixels / 2)));
+        QTest::mouseMove(Surface(), OnWindow(to));
+        QTest::mouseRelease(Surface(), Qt::LeftButton, {}, OnWindow(to));
+        return fader.Position();
+    };
+    const int atHundred = dragDown(40);
+    ASSERT_NE(atHundred, 20) << "the drag moves the fader";
+    Window->SetZoomPercent(300);
+    EXPECT_EQ(dragDown(40), atHundred);
+}
+
+TEST_F(WindowZoom, KeysStepTheZoomWithinItsLimitsAndCtrlZeroGoesBackToActualSize) {
+    Window->activateWindow();
+    const struct {
+        Qt::Key key;
+        int zoom;
+    } presses[] = {{Qt::Key_Plus, 125}, {Qt::Key_Equal, 150}, {Qt::Key_Minus, 125},
+                   {Qt::Key_0, 100},    {Qt::Key_Minus, 75},  {Qt::Key_Minus, 75}};
+    for (const auto& press : presses) {
+        QTest::keyClick(Window.get(), press.key, Qt::ControlModifier);
+        EXPECT_EQ(Window->ZoomPercent(), press.zoom)
+            << QKeySequence(press.key).toString().toStdString();
+        EXPECT_EQ(Line("LCDPerformance", 1), QStringLiteral("Zoom %1 %").arg(press.zoom));
+    }
+    for (int press = 0; press < 12; ++press) {
+        QTest::keyClick(Window.get(), Qt::Key_Plus, Qt::ControlModifier);
+    }
+    EXPECT_EQ(Window->ZoomPercent(), 300);
+    EXPECT_EQ(Window->Prefs().Zoom, 300) << "kept for the next start";
+}
+
+TEST_F(WindowZoom, ThePageMenuOffersTheZoomWithItsKeysAndEveryStep) {
+    Window->SetZoomPercent(300);
+    QMenu menu;
+    Window->ContextMenu().Fill(menu);
+    QMenu* zoom = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->menu() != nullptr && action->text() == QStringLiteral("Zoom (300 %)")) {
+            zoom = action->menu();
+        }
+    }
+    ASSERT_NE(zoom, nullptr);
+    QStringList items;
+    QAction* seventyFive = nullptr;
+    for (QAction* action : zoom->actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        items.append(action->text() + (action->isChecked() ? "*" : "") +
+                     (action->isEnabled() ? "" : " (off)") + " " +
+                     action->shortcut().toString(QKeySequence::PortableText));
+        if (action->text() == QStringLiteral("75 %")) {
+            seventyFive = action;
+        }
+    }
+    EXPECT_EQ(items.join(u'|'), QStringLiteral("Zoom in (off) Ctrl++|Zoom out Ctrl+-|Actual size "
+                                               "Ctrl+0|75 % |100 % |125 % |150 % |175 % |"
+                                               "200 % |225 % |250 % |275 % |300 %* "));
+    ASSERT_NE(seventyFive, nullptr);
+    seventyFive->trigger();
+    EXPECT_EQ(Window->ZoomPercent(), 75);
+}
+
+TEST_F(WindowZoom, AZoomTheScreenCannotHoldIsReducedToTheLargestThatFitsWithAMessage) {
+    Window->windowHandle()->setScreen(SmallScreen());
+    ASSERT_EQ(Window->screen(), SmallScreen());
+    Window->SetZoomPercent(300);
+    EXPECT_EQ(Window->ZoomPercent(), 150) << "1082 x 900 fits 1280 x 1024, 175 % does not";
+    EXPECT_EQ(Window->size(), QSize(1082, 900));
+    EXPECT_EQ(Line("LCDPerformance", 1), QStringLiteral("Zoom 150 %"));
+    EXPECT_EQ(Line("LCDPerformance", 2), QStringLiteral("Largest that fits"));
+    EXPECT_EQ(Window->Prefs().Zoom, 150);
+}
+
+TEST_F(WindowZoom, PopupListsGrowWithTheZoom) {
+    const int items = ClickAndPick("BtnOscBank", 0);
+    ASSERT_GT(items, 1);
+    const std::vector<QRect> atHundred = PopupItemPlaces;
+    Window->SetZoomPercent(200);
+    ASSERT_EQ(ClickAndPick("BtnOscBank", 0), items);
+    const std::vector<QRect>& atTwoHundred = PopupItemPlaces;
+    const int pitchAtHundred = atHundred[1].top() - atHundred[0].top();
+    EXPECT_EQ(atTwoHundred[1].top() - atTwoHundred[0].top(), 2 * pitchAtHundred);
+    EXPECT_GT(atTwoHundred[0].height(), atHundred[0].height() * 3 / 2) << "a larger font";
+}
+
+TEST_F(WindowZoom, TheZoomIsStoredAndTheNextWindowOpensAtIt) {
+    Window->SetZoomPercent(250);
+    Window->close();
+    Window.reset();
+    EXPECT_EQ(LoadPreferences().Zoom, 250);
+
+    EditorEnvironment environment;
+    environment.Prompts = &Prompts;
+    environment.CatalogueFile = CatalogueInSources();
+    environment.MakeBackends = [] { return std::vector<std::unique_ptr<MidiBackend>>(); };
+    Window = std::make_unique<TMainWindow>(environment);
+    EXPECT_EQ(Window->ZoomPercent(), 250);
+    EXPECT_EQ(Window->size(), QSize(1803, 1500));
+    EXPECT_EQ(Window->Controls().Find("PotiLFOSpeed")->geometry(),
+              TVurxGraphicControl::Zoomed(QRect(15, 18, 25, 25), 2.5));
+}
+
+} // namespace
+} // namespace sonvirelle::testing
