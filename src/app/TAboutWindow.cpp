@@ -35,11 +35,11 @@ QLabel* AddLabel(QWidget* parent, const QString& text, QRect place, Qt::Alignmen
     return label;
 }
 
-TVurxFlashLabel* AddLink(QWidget* parent, const QString& text, QRect place) {
+TVurxFlashLabel* AddLink(QWidget* parent, const QString& text, QRect place, int fontPixels) {
     auto* link = new TVurxFlashLabel(parent);
     link->setText(text);
     link->setGeometry(place);
-    link->setFont(ArialBold(11, true));
+    link->setFont(ArialBold(fontPixels, true));
     link->SetFontColor(Qt::darkBlue);
     link->SetTransparent(true);
     link->setCursor(Qt::PointingHandCursor);
@@ -48,12 +48,12 @@ TVurxFlashLabel* AddLink(QWidget* parent, const QString& text, QRect place) {
 
 } // namespace
 
-TAboutWindow::TAboutWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+TAboutWindow::TAboutWindow(QWidget* parent, qreal zoom)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Zoom(zoom),
       AboutImage(new QLabel(this)) {
     setWindowTitle(QStringLiteral("AboutWindow"));
-    setFixedSize(Side, Side);
-    AboutImage->setGeometry(0, 0, Side, Side);
+    setFixedSize(Zoomed(Side), Zoomed(Side));
+    AboutImage->setGeometry(0, 0, Zoomed(Side), Zoomed(Side));
     AboutImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     AboutImage->setAutoFillBackground(true);
     QPalette panel = AboutImage->palette();
@@ -62,23 +62,24 @@ TAboutWindow::TAboutWindow(QWidget* parent)
     ShowArtwork();
 
     const QColor caption(Palette::Caption);
-    VersionLabel = AddLabel(this, QStringLiteral("Version 1.0"), {28, 196, 245, 13},
-                            Qt::AlignHCenter, ArialBold(13), caption);
-    SplashLabel = AddLabel(this, QStringLiteral("initializing environment..."), {60, 228, 189, 17},
-                           Qt::AlignHCenter, ArialBold(13), caption);
-    InternetLabel = AddLabel(this, QStringLiteral("Internet"), {54, 220, 49, 14}, Qt::AlignRight,
-                             ArialBold(11), Qt::black);
-    EmailLabel = AddLabel(this, QStringLiteral("E-Mail"), {54, 236, 49, 14}, Qt::AlignRight,
-                          ArialBold(11), Qt::black);
-    WebLink = AddLink(this, WebAddress(), {110, 220, 133, 14});
-    MailLink = AddLink(this, MailAddress(), {110, 236, 96, 14});
+    VersionLabel = AddLabel(this, QStringLiteral("Version 1.0"), Zoomed({28, 196, 245, 13}),
+                            Qt::AlignHCenter, ArialBold(Zoomed(13)), caption);
+    SplashLabel =
+        AddLabel(this, QStringLiteral("initializing environment..."), Zoomed({60, 228, 189, 17}),
+                 Qt::AlignHCenter, ArialBold(Zoomed(13)), caption);
+    InternetLabel = AddLabel(this, QStringLiteral("Internet"), Zoomed({54, 220, 49, 14}),
+                             Qt::AlignRight, ArialBold(Zoomed(11)), Qt::black);
+    EmailLabel = AddLabel(this, QStringLiteral("E-Mail"), Zoomed({54, 236, 49, 14}), Qt::AlignRight,
+                          ArialBold(Zoomed(11)), Qt::black);
+    WebLink = AddLink(this, WebAddress(), Zoomed({110, 220, 133, 14}), Zoomed(11));
+    MailLink = AddLink(this, MailAddress(), Zoomed({110, 236, 96, 14}), Zoomed(11));
     WebLink->OnClick = [](TVurxFlashLabel& sender) {
         QDesktopServices::openUrl(QUrl(sender.text(), QUrl::StrictMode));
     };
     MailLink->OnClick = [](TVurxFlashLabel&) { QDesktopServices::openUrl(MailUrl()); };
 
     // The square artwork shows through an ellipse.
-    setMask(QRegion(0, 0, Side, Side, QRegion::Ellipse));
+    setMask(QRegion(0, 0, Zoomed(Side), Zoomed(Side), QRegion::Ellipse));
 }
 
 void TAboutWindow::SetSplashMode(bool splash) {
@@ -108,8 +109,25 @@ void TAboutWindow::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+// The artwork is painted at the next whole scale of the zoomed size; at a zoom between two
+// whole ones it is blended down to the size, never stretched up.
 void TAboutWindow::ShowArtwork() {
-    AboutImage->setPixmap(Artwork.aboutArtwork(devicePixelRatioF()));
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap& painted = Artwork.aboutArtwork(ratio * Zoom);
+    const int side = qRound(Zoomed(Side) * ratio);
+    QPixmap shown = painted.width() == side ? painted
+                                            : painted.scaled(side, side, Qt::IgnoreAspectRatio,
+                                                             Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio);
+    AboutImage->setPixmap(shown);
+}
+
+QRect TAboutWindow::Zoomed(QRect place) const {
+    return {Zoomed(place.x()), Zoomed(place.y()), Zoomed(place.width()), Zoomed(place.height())};
+}
+
+int TAboutWindow::Zoomed(int pixels) const {
+    return qRound(pixels * Zoom);
 }
 
 } // namespace sonvirelle

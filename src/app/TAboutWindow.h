@@ -18,7 +18,8 @@ class TAboutWindow : public QDialog {
 public:
     static constexpr int Side = 300;
 
-    explicit TAboutWindow(QWidget* parent = nullptr);
+    // zoom: the editor window's zoom, 0.75 to 3; the artwork is painted at that size.
+    explicit TAboutWindow(QWidget* parent = nullptr, qreal zoom = 1.0);
 
     // Splash: the start-up text, no links. About box: the links, no start-up text.
     void SetSplashMode(bool splash);
@@ -40,7 +41,11 @@ protected:
 
 private:
     void ShowArtwork();
+    // A place of the 300-pixel artwork at the zoom.
+    QRect Zoomed(QRect place) const;
+    int Zoomed(int pixels) const;
 
+    qreal Zoom;
     Skin Artwork;
     QLabel* AboutImage;
     QLabel* VersionLabel;

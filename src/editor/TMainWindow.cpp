@@ -953,7 +953,7 @@ void TMainWindow::BtnGlobalHelpMouseUp() {
 }
 
 void TMainWindow::BtnGlobalAboutMouseUp() {
-    TAboutWindow about(this);
+    TAboutWindow about(this, ShownZoom / 100.0);
     about.SetSplashMode(false);
     about.exec();
 }

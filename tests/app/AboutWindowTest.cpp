@@ -91,6 +91,28 @@ TEST(AboutWindow, IsAnEllipseThatAClickOnTheArtworkCloses) {
     EXPECT_FALSE(about.isVisible());
 }
 
+// At the editor's zoom the box, its ellipse, its texts and its artwork grow alike; the artwork
+// is painted for the size, so its picture has the window's own pixels.
+TEST(AboutWindow, GrowsWithTheZoomArtworkTextsAndEllipse) {
+    for (const qreal zoom : {0.75, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(zoom);
+        TAboutWindow about(nullptr, zoom);
+        about.SetSplashMode(false);
+        const int side = qRound(300 * zoom);
+        EXPECT_EQ(about.size(), QSize(side, side));
+        EXPECT_EQ(about.Label1().geometry(), QRect(qRound(28 * zoom), qRound(196 * zoom),
+                                                   qRound(245 * zoom), qRound(13 * zoom)));
+        EXPECT_EQ(about.Label1().font().pixelSize(), qRound(13 * zoom));
+        EXPECT_EQ(about.LabelURLWeb().font().pixelSize(), qRound(11 * zoom));
+        EXPECT_FALSE(about.mask().contains(QPoint(side - 5, side - 5)));
+        EXPECT_TRUE(about.mask().contains(QPoint(side / 2, side - 3)));
+        const auto* artwork = about.findChildren<QLabel*>().value(0);
+        ASSERT_NE(artwork, nullptr);
+        const QPixmap picture = artwork->pixmap();
+        EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(side, side));
+    }
+}
+
 } // namespace
 } // namespace sonvirelle
 
