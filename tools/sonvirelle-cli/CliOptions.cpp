@@ -21,6 +21,7 @@ enum OptionGroup : unsigned {
     SendCheckOptions = 1U << 7,
     RawOption = 1U << 8,
     DetectOption = 1U << 9,
+    JsonOption = 1U << 10,
 };
 
 constexpr unsigned TransferGroups = UserBankOption | ApiOption | PortOptions | RangeOptions;
@@ -78,6 +79,11 @@ const std::vector<CommandSyntax>& Commands() {
          TransferGroups | SendCheckOptions,
          "FILE --user-bank 1|2 [--from A --to B] [--no-backup] [--no-verify] MIDI",
          "Send slots of a bank file to a user bank of the instrument"},
+        {"diff",
+         {"A", "B"},
+         JsonOption,
+         "A B [--json]",
+         "Print the parameters in which two performances differ (a bank's slot as BANK.SPB:N)"},
     };
     return commands;
 }
@@ -122,6 +128,9 @@ void AddOptions(CLI::App& command, unsigned groups, CliOptions& options) {
     if (groups & RawOption) {
         command.add_flag("--raw", options.raw, "Show the bytes after each decoded line");
     }
+    if (groups & JsonOption) {
+        command.add_flag("--json", options.json, "A JSON list instead of lines");
+    }
     if (groups & SendCheckOptions) {
         command.add_flag("--no-backup", options.noBackup,
                          "Do not keep the slots about to be overwritten");
@@ -141,10 +150,12 @@ std::string UsageText() {
         text += command.synopsis;
         text += '\n';
     }
-    text += "FILE, IN and OUT are bank files (.SPB), performance files (.SPF), SysEx files (.SYX) "
-            "or,\nas OUT of a bank, Standard MIDI Files (.MID) for user bank 1 or 2. Slots are "
-            "1..128.\nMIDI is --api alsa|jack with --in PORT --out PORT as \"ports\" lists them, "
-            "or --emulator.\nsonvirelle-cli COMMAND --help describes a command's options.\n";
+    text +=
+        "FILE, IN and OUT are bank files (.SPB), performance files (.SPF), SysEx files (.SYX) "
+        "or,\nas OUT of a bank, Standard MIDI Files (.MID) for user bank 1 or 2. Slots are "
+        "1..128.\nMIDI is --api alsa|jack with --in PORT --out PORT as \"ports\" lists them, "
+        "or --emulator.\nA and B of diff are performance or SysEx files, or BANK.SPB:N for slot N "
+        "of a bank.\nsonvirelle-cli COMMAND --help describes a command's options.\n";
     return text;
 }
 

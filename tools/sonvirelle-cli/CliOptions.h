@@ -30,6 +30,7 @@ struct CliOptions {
     bool noVerify = false;
     bool raw = false;    // monitor: the bytes after each line
     bool detect = false; // ports: only the pair that answers as the instrument
+    bool json = false;   // diff: a JSON list instead of lines
 };
 
 // Thrown for wrong usage; the message says what was wrong.
