@@ -23,6 +23,8 @@ struct ParameterDifference {
 
     int Layer() const;        // 1..4 for a layer parameter, else 0
     std::string Line() const; // "FilterCutoff [layer 2]: 64 -> 80"
+
+    bool operator==(const ParameterDifference&) const = default;
 };
 
 // Everything in which `after` differs from `before`: the name first, then the parameters in
