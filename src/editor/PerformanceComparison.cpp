@@ -82,7 +82,8 @@ void PerformanceComparison::Wire() {
             menu.addAction(QStringLiteral("Compare selected"), this, [this] { CompareSelected(); });
         selected->setEnabled(SelectedSlots(Window.State()).size() == 2);
     });
-    Window.Controls().Find("LCDPerformance")->installEventFilter(this);
+    // The display takes no mouse events of its own: its clicks reach the page under it.
+    Window.Controls().Find("LCDPerformance")->parentWidget()->installEventFilter(this);
     FollowTimer.setInterval(FollowMs);
     connect(&FollowTimer, &QTimer::timeout, this, [this] { RefreshWhatChanged(); });
     EditHistory& steps = Window.Steps();
@@ -182,12 +183,17 @@ void PerformanceComparison::ShowPerformance() {
 }
 
 bool PerformanceComparison::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && ShowingOriginal() &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        watched == Window.Controls().Find("LCDPerformance")) {
-        ShowWhatChanged();
+    if (event->type() != QEvent::MouseButtonPress || !ShowingOriginal()) {
+        return false;
     }
-    return false;
+    const auto* press = static_cast<QMouseEvent*>(event);
+    const QWidget* display = Window.Controls().Find("LCDPerformance");
+    if (press->button() != Qt::LeftButton || watched != display->parentWidget() ||
+        !display->geometry().contains(press->position().toPoint())) {
+        return false;
+    }
+    ShowWhatChanged();
+    return true; // a command, not the start of a window move
 }
 
 ChangesWindow* PerformanceComparison::Changes() {

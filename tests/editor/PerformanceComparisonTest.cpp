@@ -168,7 +168,9 @@ TEST_F(Comparing, WhatChangedListsTheEditAgainstTheOriginalAndFollowsIt) {
     QMenu compare;
     MenuItem(compare, "Compare with the original")->trigger();
     ASSERT_TRUE(Window->State().Comparing.has_value());
-    QTest::mouseClick(&Get<TVurxLCD>("LCDPerformance"), Qt::LeftButton);
+    // The display is transparent to the mouse: the page under it gets the click.
+    const QWidget& display = Get<TVurxLCD>("LCDPerformance");
+    QTest::mouseClick(display.parentWidget(), Qt::LeftButton, {}, display.geometry().center());
     EXPECT_EQ(PanelLines().size(), 3u) << "a click on the compare status opens it, the edit listed";
 }
 
