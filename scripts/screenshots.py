@@ -4,7 +4,8 @@
 Started by scripts/screenshots.sh, which builds the programs and starts a private JACK server.
 The emulator holds a demonstration bank in its user bank 1; the editor, offscreen and driven
 through its automation socket as a user would drive it, receives that bank into bank A, selects a
-performance, and its window is grabbed on the performance page and on the bank page.
+performance, and its window is grabbed on the performance page and on the bank page; then a few
+knobs are turned, the original is compared and the list of what changed is grabbed.
 
     screenshots.py BUILD_BIN_FOLDER OUTPUT_FOLDER
 """
@@ -145,6 +146,19 @@ def main():
             hook.do("click BtnPagePerf")
             time.sleep(0.3)
             hook.do(f"grab {os.path.join(output, 'performance-page.png')}")
+            # Compare: a few knobs turned, the original shown, and what changed listed.
+            hook.do("drag PotiLPFCutoff 0 -30")
+            hook.do("drag PotiLFOSpeed 0 25")
+            hook.do("click BtnLayer2Edit")
+            hook.do("drag PotiAmpRelTm 0 -20")
+            hook.wait_until("idle", lambda a: a == "ok idle", 10)
+            hook.do("key Ctrl+K")
+            hook.wait_until("value LCDPerformance", lambda a: "Compare: original" in a, 10)
+            hook.do(f"grab {os.path.join(output, 'compare-status.png')}")
+            hook.do("click LCDPerformance")
+            hook.wait_until("idle", lambda a: a == "ok idle", 10)
+            time.sleep(0.3)
+            hook.do(f"grab {os.path.join(output, 'changes-panel.png')} WhatChanged")
             hook.ask("quit")
             editor.wait(20)
         finally:
