@@ -1,11 +1,14 @@
 // The editor window's own share of the work a user causes, offscreen, with every area wired and a
 // MIDI backend that only takes the bytes: a parameter change from the mouse event on a knob to the
 // bytes handed to the backend, a knob drag step up to the knob and its label painted (at 100 and
-// at 300 % zoom), and selecting a performance and showing it on all controls.
+// at 300 % zoom), selecting a performance and showing it on all controls, and switching between
+// the edit and the original.
 
 #include "BenchWindow.h"
 #include "TPerfBank.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
@@ -191,6 +194,48 @@ void SelectAndShowPerformance(benchmark::State& state) {
 BENCHMARK(SelectAndShowPerformance)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// Compare switching back and forth, as Ctrl+K does: the controls set and painted as the event
+// loop paints them. Argument 0: the edit differs from the original in one knob; 1: in every byte.
+void CompareSwitch(benchmark::State& state) {
+    const bool whole = state.range(0) == 1;
+    state.SetLabel(whole ? "every byte differs" : "one knob differs");
+    Window().Click("BtnPagePerf");
+    if (whole) {
+        VaryTheBank();
+    }
+    Window()->SelectPerformance(0);
+    Window()->ShowPerformance();
+    TPerfBank& bank = Window()->State().ActiveBank();
+    if (whole) {
+        PerformanceRecord other{};
+        bank.CopyOut(1, other);
+        bank.CopyIn(0, other);
+    } else {
+        bank.SetFilterCutoff(0, 1, false, (bank.GetFilterCutoff(0, 1) + 40) % 128);
+    }
+    QMenu menu;
+    Window()->ContextMenu().Fill(menu);
+    QAction* compare = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->text() == QStringLiteral("Compare with the original")) {
+            compare = action;
+        }
+    }
+    const long sentBefore = SinkBackend::BytesSent;
+    for (auto _ : state) {
+        compare->trigger();
+        QApplication::processEvents();
+    }
+    state.counters["bytes per switch"] =
+        benchmark::Counter(static_cast<double>(SinkBackend::BytesSent - sentBefore) /
+                           static_cast<double>(state.iterations()));
+    if (Window()->State().Comparing) {
+        compare->trigger();
+    }
+    QApplication::processEvents();
+}
+BENCHMARK(CompareSwitch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,7 +6,8 @@ The emulator holds a demonstration bank in its user bank 1; the editor, offscree
 through its automation socket as a user would drive it, receives that bank into bank A, selects a
 performance, and its window is grabbed on the performance page and on the bank page, then on the
 performance page at 75, 150 and 300 % (zoomed with the keys, on a screen large enough for 300 %);
-back at 100 %, the library window, which has recorded the received bank, is grabbed with a search
+back at 100 %, a few knobs are turned, the original is compared and the list of what changed is
+grabbed; last the library window, which has recorded the received bank, is grabbed with a search
 typed.
 
     screenshots.py BUILD_BIN_FOLDER OUTPUT_FOLDER
@@ -177,6 +178,19 @@ def main():
                 grab_zoomed(hook, percent, output)
             hook.do("key Ctrl+0")
             hook.wait_until("value LCDPerformance", lambda a: "Zoom" not in a, 10)
+            # Compare: a few knobs turned, the original shown, and what changed listed.
+            hook.do("drag PotiLPFCutoff 0 -30")
+            hook.do("drag PotiLFOSpeed 0 25")
+            hook.do("click BtnLayer2Edit")
+            hook.do("drag PotiAmpRelTm 0 -20")
+            hook.wait_until("idle", lambda a: a == "ok idle", 10)
+            hook.do("key Ctrl+K")
+            hook.wait_until("value LCDPerformance", lambda a: "Compare: original" in a, 10)
+            hook.do(f"grab {os.path.join(output, 'compare-status.png')}")
+            hook.do("click LCDPerformance")
+            hook.wait_until("idle", lambda a: a == "ok idle", 10)
+            time.sleep(0.3)
+            hook.do(f"grab {os.path.join(output, 'changes-panel.png')} WhatChanged")
             hook.do("key Ctrl+L")
             time.sleep(0.5)
             hook.do("type ba")

@@ -2,6 +2,7 @@
 
 #include "MidiMessageSize.h"
 #include "ParameterCatalogue.h"
+#include "ParameterDisplay.h"
 #include "PerformanceRecord.h"
 #include "SysExFrames.h"
 #include "TSystemSetup.h"
@@ -51,12 +52,6 @@ DecodedMessage Made(MessageKind kind, std::string_view kindText, const std::stri
     return {kind, malformed, Line(kindText, text)};
 }
 
-std::string Entry(const ValueTable& table, int index) {
-    return index >= 0 && index < static_cast<int>(table.size())
-               ? table[static_cast<std::size_t>(index)]
-               : std::to_string(index);
-}
-
 // "LFOSpeed" -> "LFO Speed", "Assign2Depth" -> "Assign 2 Depth".
 std::string SpacedName(std::string_view name) {
     std::string spaced;
@@ -78,52 +73,6 @@ std::string SpacedName(std::string_view name) {
         spaced += name[at];
     }
     return spaced;
-}
-
-template <typename Codes>
-std::string EffectTypeName(const Codes& codes, const ValueTable& names, int value) {
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (codes[i].Value() == value) {
-            return Entry(names, static_cast<int>(i));
-        }
-    }
-    return std::to_string(value);
-}
-
-// The value as the editor's controls show it, where they show a name.
-std::string DisplayValue(Param param, int value) {
-    switch (param) {
-    case Param::Category:
-        return Entry(Categories(), value);
-    case Param::Assign1Type:
-        return Entry(Assign1Targets(), value);
-    case Param::ArpType:
-        return Entry(ArpTypes(), value);
-    case Param::ArpSubdivide:
-        return Entry(ArpDivisions(), value);
-    case Param::ArpTempo:
-        return value == 0 ? "MIDI clock" : std::to_string(value);
-    case Param::ReverbType:
-        return EffectTypeName(ReverbTypeCodes, ReverbTypes(), value);
-    case Param::ChorusType:
-        return EffectTypeName(ChorusTypeCodes, ChorusTypes(), value);
-    case Param::VariationType:
-        return EffectTypeName(VariTypeCodes, VariationTypes(), value);
-    case Param::NoteLimitLow:
-    case Param::NoteLimitHigh:
-        return Entry(NoteNames(), value);
-    case Param::EQBassFreq:
-    case Param::EQTrebleFreq:
-        return Entry(EqFrequencies(), value);
-    case Param::Pan:
-        return value == 0 ? "random" : Entry(PanPositions(), value - 1);
-    case Param::PolyMode:
-        return value == 0 ? "mono" : value == 1 ? "poly" : std::to_string(value);
-    case Param::LayerSwitch:
-        return value == 0 ? "off" : value == 1 ? "on" : std::to_string(value);
-    default:
-        return std::to_string(value);
-    }
 }
 
 // The parameter a change at this record offset (or offset inside a layer) starts, and its index.
@@ -216,7 +165,8 @@ DecodedMessage PerformanceParamChange(SysExAddress address, std::span<const std:
         value = std::to_string(data[0] * 16 + data[1]);
         break;
     case Packing::Assign2Layer:
-        value = "layer " + std::to_string(data[0] + 1) + ", " + Entry(Assign2Targets(), data[1]);
+        value = "layer " + std::to_string(data[0] + 1) + ", " +
+                EntryOrNumber(Assign2Targets(), data[1]);
         break;
     default:
         value = DisplayValue(descriptor.param, data[0]);
@@ -297,15 +247,6 @@ std::optional<BlockPlace> PlaceOf(SysExAddress address) {
 }
 
 constexpr SysExAddress SystemBlockAddress{SystemHigh, 0, 0};
-
-std::string QuotedName(std::span<const std::uint8_t> data) {
-    std::string name = "\"";
-    for (std::size_t i = 0; i < NameLength && i < data.size(); ++i) {
-        const char c = static_cast<char>(data[i]);
-        name += std::isprint(static_cast<unsigned char>(c)) != 0 ? c : '?';
-    }
-    return name + "\"";
-}
 
 DecodedMessage BulkDump(std::span<const std::uint8_t> frame) {
     const auto bad = [](const std::string& text) {
@@ -411,7 +352,7 @@ DecodedMessage SysEx(std::span<const std::uint8_t> message) {
 }
 
 std::string NoteText(int note) {
-    return Entry(NoteNames(), note);
+    return EntryOrNumber(NoteNames(), note);
 }
 
 DecodedMessage ChannelMessage(std::span<const std::uint8_t> message) {

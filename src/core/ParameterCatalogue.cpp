@@ -88,6 +88,12 @@ int ParameterDescriptor::MaximumValue() const {
     return 127;
 }
 
+int ParameterDescriptor::ByteWidth() const {
+    return packing == Packing::Pair || packing == Packing::Nibbles || packing == Packing::VoiceBank
+               ? 2
+               : 1;
+}
+
 const ParameterDescriptor& Describe(Param param) {
     return Catalogue[static_cast<std::size_t>(param)];
 }
@@ -103,6 +109,22 @@ std::optional<Param> FindParameter(std::string_view name) {
         }
     }
     return std::nullopt;
+}
+
+int ReadParameter(const PerformanceRecord& record, const ParameterDescriptor& row, int index) {
+    const auto at = static_cast<std::size_t>(row.RecordOffset(index));
+    switch (row.packing) {
+    case Packing::Byte:
+    case Packing::Assign2Layer:
+    case Packing::Assign2Type:
+        return record[at];
+    case Packing::Pair:
+    case Packing::VoiceBank:
+        return record[at] * 128 + record[at + 1];
+    case Packing::Nibbles:
+        return record[at] * 16 + record[at + 1];
+    }
+    return row.fallback;
 }
 
 } // namespace sonvirelle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParameterList.h"
+#include "PerformanceRecord.h"
 
 #include <optional>
 #include <span>
@@ -42,10 +43,16 @@ struct ParameterDescriptor {
     bool IsValidIndex(int index) const;
     int MinimumValue() const;
     int MaximumValue() const;
+    // How many record bytes the value takes.
+    int ByteWidth() const;
 };
 
 const ParameterDescriptor& Describe(Param param);
 std::span<const ParameterDescriptor> ParameterCatalogue();
 std::optional<Param> FindParameter(std::string_view name);
+
+// The value a record holds for a parameter at a valid index, unpacked as the getters return it
+// (an Assign 2 layer as 0..3).
+int ReadParameter(const PerformanceRecord& record, const ParameterDescriptor& row, int index);
 
 } // namespace sonvirelle

@@ -18,6 +18,12 @@ void StepRecorder::Rebase(const BankPair& banks) {
     }
 }
 
+void StepRecorder::RebaseSlot(int bank, int slot, const PerformanceRecord& record) {
+    if ((bank == 1 || bank == 2) && IsValidSlot(slot)) {
+        (*Base)[static_cast<std::size_t>(bank - 1)][static_cast<std::size_t>(slot)] = record;
+    }
+}
+
 HistoryStep StepRecorder::Take(const BankPair& banks, std::string name) {
     HistoryStep step{std::move(name), {}};
     PerformanceRecord now{};

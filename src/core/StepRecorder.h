@@ -23,6 +23,8 @@ public:
 
     // What the banks hold now is where the next step starts (after a replay, or a restore).
     void Rebase(const BankPair& banks);
+    // Slot `slot` of bank 1 or 2 starts the next step from `record`, whatever it holds now.
+    void RebaseSlot(int bank, int slot, const PerformanceRecord& record);
     // Every slot that differs from the base, as one step named `name`; the base moves on.
     HistoryStep Take(const BankPair& banks, std::string name);
     bool Changed(const BankPair& banks) const;

@@ -36,12 +36,6 @@ int FrameBytes(Packing packing) {
     }
 }
 
-int Width(Packing packing) {
-    return packing == Packing::Pair || packing == Packing::Nibbles || packing == Packing::VoiceBank
-               ? 2
-               : 1;
-}
-
 std::array<ByteOwner, PerfSize> MakeOwners() {
     std::array<ByteOwner, PerfSize> owners{};
     for (std::size_t i = 0; i < NameLength; ++i) {
@@ -55,7 +49,7 @@ std::array<ByteOwner, PerfSize> MakeOwners() {
             const Param sender =
                 row.packing == Packing::Assign2Type ? Param::Assign2Layer : row.param;
             const int at = row.RecordOffset(index);
-            for (int byte = at; byte < at + Width(row.packing); ++byte) {
+            for (int byte = at; byte < at + row.ByteWidth(); ++byte) {
                 owners[static_cast<std::size_t>(byte)] = {ByteOwner::Parameter, sender, index,
                                                           FrameBytes(row.packing)};
             }

@@ -142,20 +142,7 @@ void TPerfBank::SetParam(Param param, int perf, int index, bool allLayers, int v
 }
 
 int TPerfBank::ReadValue(const ParameterDescriptor& row, int index) const {
-    const auto& record = Workspace.ActivePerf;
-    const int at = row.RecordOffset(index);
-    switch (row.packing) {
-    case Packing::Byte:
-    case Packing::Assign2Layer:
-    case Packing::Assign2Type:
-        return record[at];
-    case Packing::Pair:
-    case Packing::VoiceBank:
-        return record[at] * 128 + record[at + 1];
-    case Packing::Nibbles:
-        return record[at] * 16 + record[at + 1];
-    }
-    return row.fallback;
+    return ReadParameter(Workspace.ActivePerf, row, index);
 }
 
 // Writes the value into ActivePerf and sends the parameter change(s) its packing calls for.

@@ -381,6 +381,12 @@ const ValueTable& VariLowHigh() {
     return table;
 }
 
+std::string EntryOrNumber(const ValueTable& table, int index) {
+    return index >= 0 && index < static_cast<int>(table.size())
+               ? table[static_cast<std::size_t>(index)]
+               : std::to_string(index);
+}
+
 std::string CategoryCode(int category) {
     const ValueTable& categories = Categories();
     if (category < 0 || category >= static_cast<int>(categories.size())) {

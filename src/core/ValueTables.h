@@ -41,6 +41,9 @@ const ValueTable& VariAttackTimes();
 const ValueTable& VariReleaseTimes();
 const ValueTable& VariRatios();
 
+// Entry index of a table, or the number itself where the table has no such entry.
+std::string EntryOrNumber(const ValueTable& table, int index);
+
 // The short category code shown in the bank lists: the first two characters of the entry.
 std::string CategoryCode(int category);
 

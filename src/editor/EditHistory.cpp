@@ -148,7 +148,19 @@ void EditHistory::Settle() {
     }
 }
 
+void EditHistory::CloseGesture() {
+    Record(OpenName);
+    OpenName.clear();
+}
+
+void EditHistory::RebaseSlot(int bank, int slot, const PerformanceRecord& record) {
+    Recorder.RebaseSlot(bank, slot, record);
+}
+
 void EditHistory::Record(const QString& name) {
+    if (OnBeforeStep) {
+        OnBeforeStep();
+    }
     if (Banks()[0] == nullptr || Banks()[1] == nullptr || !Recorder.Changed(Banks())) {
         return;
     }
@@ -171,6 +183,9 @@ void EditHistory::Redo() {
 void EditHistory::Replay(bool undo) {
     if (Banks()[0] == nullptr || Banks()[1] == nullptr) {
         return;
+    }
+    if (OnBeforeReplay) {
+        OnBeforeReplay();
     }
     // The gesture still open is a step of its own, so it is the first one undone.
     Record(OpenName);

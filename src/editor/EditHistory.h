@@ -35,6 +35,11 @@ public:
     void CommitStep(const QString& name);
     // Closes the open gesture's step under its own name unless a mouse button is still held.
     void Settle();
+    // Closes the open gesture's step under its own name now.
+    void CloseGesture();
+    // The next step sees slot `slot` of bank 1 or 2 as having held `record`: what is put into a
+    // slot outside the history, or taken back into it.
+    void RebaseSlot(int bank, int slot, const PerformanceRecord& record);
 
     void Undo();
     void Redo();
@@ -47,6 +52,9 @@ public:
     History& Steps() { return List; }
     // The banks changed through a step or its replay.
     std::function<void()> OnChanged;
+    // Before the banks are compared for a step, and before an undo or redo replays one.
+    std::function<void()> OnBeforeStep;
+    std::function<void()> OnBeforeReplay;
 
     // The step name of a gesture that begins on a widget of the window.
     static QString GestureName(const QWidget* widget);

@@ -31,6 +31,9 @@ public:
     virtual void ShowLayerControls() {}
     virtual void ShowMixControls() {}
     virtual void ShowPerformance() {}
+    // Slot index of the active bank is about to become the one being edited (again, when it is
+    // the same slot after its contents were replaced).
+    virtual void BeforeSelect(int /*index*/) {}
 };
 
 } // namespace sonvirelle

@@ -6,6 +6,7 @@
 #include "EffectsArea.h"
 #include "LayerArea.h"
 #include "MixStripArea.h"
+#include "PerformanceComparison.h"
 #include "PreferencesArea.h"
 #include "TMainWindow.h"
 
@@ -22,6 +23,7 @@ void AddEditorAreas(TMainWindow& window) {
     window.AddArea(std::make_unique<EffectsArea>(window));
     window.AddArea(std::make_unique<BankArea>(window));
     window.AddArea(std::make_unique<PreferencesArea>(window));
+    window.AddArea(std::make_unique<PerformanceComparison>(window));
 }
 
 } // namespace sonvirelle

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTreeWidget;
@@ -48,6 +49,13 @@ struct VoiceLists {
     int VoiceBankIndex(int msb, int lsb) const;
 };
 
+// The edit put aside while the performance it was made from is shown in its place.
+struct ComparedEdit {
+    int Bank = 1;
+    int Slot = 0;
+    PerformanceRecord Edit{};
+};
+
 // What every handler of the window reads and writes: which bank, performance and layer are
 // being edited, the effect types shown, the undo copy and the per-layer voice caches.
 struct EditorState {
@@ -63,6 +71,8 @@ struct EditorState {
     bool VariKnobsKept = false;
     std::array<int, 6> KeptVariKnobs{0, 0, 0, 0, 0, 0}; // variation knobs 1..5 and 10
     PerformanceRecord UndoPerf{};
+    // Set while the slot being edited holds UndoPerf for comparing, with the edit it replaced.
+    std::optional<ComparedEdit> Comparing;
     QString LastDir;
     std::array<TPerfBankArray, 2> Banks;
     std::array<int, LayerCount> LayerBankIndex{0, 0, 0, 0};

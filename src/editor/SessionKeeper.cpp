@@ -69,6 +69,11 @@ SessionData SessionKeeper::Snapshot() const {
             stored.Saved = *entry.SavedContents;
         }
     }
+    // While the original is compared, the edit is what the session keeps.
+    if (state.Comparing) {
+        session.Banks[static_cast<std::size_t>(state.Comparing->Bank - 1)]
+            .Contents[static_cast<std::size_t>(state.Comparing->Slot)] = state.Comparing->Edit;
+    }
     session.ActBank = state.ActBank;
     session.ActPerf = state.ActPerf;
     session.ActLayer = state.ActLayer;

@@ -244,19 +244,24 @@ void TMainWindow::LayOutAtZoom() {
 void TMainWindow::WireCommands() {
     const auto command = [this](const QString& text, const QKeySequence& keys,
                                 const std::function<void()>& action) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, action);
-        PageMenu.AddSection([this, text, keys, action](QMenu& menu) {
-            QAction* item = menu.addAction(text, this, action);
-            // The window's shortcut runs the command; the item only shows its keys.
-            item->setShortcut(keys);
-            item->setShortcutContext(Qt::WidgetShortcut);
-        });
+        AddCommand(text, keys, action);
     };
     command(QStringLiteral("MIDI monitor"), QKeySequence(Qt::CTRL | Qt::Key_M),
             [this] { ShowMidiMonitor(); });
     command(QStringLiteral("Library"), QKeySequence(Qt::CTRL | Qt::Key_L),
             [this] { Books->ShowWindow(); });
+}
+
+void TMainWindow::AddCommand(const QString& text, const QKeySequence& keys,
+                             const std::function<void()>& action) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, action);
+    PageMenu.AddSection([this, text, keys, action](QMenu& menu) {
+        QAction* item = menu.addAction(text, this, action);
+        // The window's shortcut runs the command; the item only shows its keys.
+        item->setShortcut(keys);
+        item->setShortcutContext(Qt::WidgetShortcut);
+    });
 }
 
 void TMainWindow::ShowMidiMonitor() {
@@ -625,6 +630,16 @@ void TMainWindow::ShowStatus(const QString& line1, const QString& line2) {
     StatusTimer.start();
 }
 
+void TMainWindow::SetPerformanceLine(int line, const QString& text) {
+    if (!StatusOn) {
+        LCDPerformance->SetLine(line, text);
+    } else if (line == 1) {
+        SavedLine1 = text;
+    } else {
+        SavedLine2 = text;
+    }
+}
+
 void TMainWindow::StatusTimeOut() {
     StatusTimer.stop();
     if (StatusOn) {
@@ -829,6 +844,9 @@ void TMainWindow::OnSettingsReceived(TSystemSetup& sender) {
 }
 
 void TMainWindow::SelectPerformance(int index) {
+    for (const auto& area : Areas) {
+        area->BeforeSelect(index);
+    }
     TPerfBank& bank = Editor.ActiveBank();
     Editor.ActPerf = index;
     Editor.ActLayer = 1;

@@ -25,6 +25,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QKeySequence>
 #include <QTimer>
 #include <QWidget>
 
@@ -87,8 +88,14 @@ public:
 
     // Adds a page area and wires its handlers.
     void AddArea(std::unique_ptr<EditorArea> area);
+    // A command beyond the faceplate: a shortcut of the window and an item of the page menu.
+    void AddCommand(const QString& text, const QKeySequence& keys,
+                    const std::function<void()>& action);
 
     void ShowStatus(const QString& line1, const QString& line2);
+    // Writes line 1 or 2 of the performance display, or while a status shows, the line it
+    // gives back when it ends.
+    void SetPerformanceLine(int line, const QString& text);
     int PopupChoice(const QStringList& items, int current, int maxLines);
 
     // Receives synthesizer user bank 1 or 2 (or some of its slots) into the active bank,

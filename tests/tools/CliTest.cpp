@@ -305,6 +305,96 @@ TEST_F(CommandLineTool, DumpWritesEveryParameterAsValidJson) {
     EXPECT_NE(named.out.find("\"PerfName\": \"Sub\\\"Bass\""), std::string::npos) << named.out;
 }
 
+// A bank whose slots 2..5 each differ from slot 1 in one way; slot 6 is empty.
+std::string MakeVariants(const std::string& path) {
+    BankWorkspace workspace;
+    TPerfBank bank(nullptr, workspace);
+    bank.SetPerfName(0, "Grand");
+    for (int layer = 1; layer <= LayerCount; ++layer) {
+        bank.SetFilterCutoff(0, layer, false, 64);
+        bank.SetLFOSpeed(0, layer, false, 64);
+    }
+    bank.SetNoteLimitLow(0, 1, false, 0);
+    for (int perf = 1; perf < 5; ++perf) {
+        bank.CopyPerformance(0, perf);
+    }
+    bank.SetFilterCutoff(1, 2, false, 80);
+    bank.SetPerfName(2, "Grand 2");
+    bank.SetLFOSpeed(3, 1, true, 10);
+    bank.SetNoteLimitLow(4, 1, false, 36);
+    bank.SetKnobValue(4, 3, 70);
+    bank.InitPerformance(5, true);
+    EXPECT_TRUE(bank.SaveBankFile(path, false, 1));
+    return path;
+}
+
+TEST_F(CommandLineTool, DiffPrintsEachDifferingParameterAndExitsByTheOutcome) {
+    const std::string bank = MakeVariants(PathOf("variants.SPB"));
+    const auto slot = [&](int number) { return bank + ":" + std::to_string(number); };
+    ASSERT_EQ(RunCli({"convert", bank, PathOf("grand.SPF"), "--slot", "1"}).exitCode, 0);
+    ASSERT_EQ(RunCli({"convert", bank, PathOf("grand2.SYX"), "--slot", "3"}).exitCode, 0);
+    std::ofstream(PathOf("bad.SPF")) << "not a performance";
+    struct Case {
+        std::string a;
+        std::string b;
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {slot(1), PathOf("grand.SPF"), 0, "", ""},
+        {slot(1), slot(2), 1, "FilterCutoff [layer 2]: 64 -> 80\n", ""},
+        {PathOf("grand.SPF"), PathOf("grand2.SYX"), 1, "PerfName: \"Grand   \" -> \"Grand 2 \"\n",
+         ""},
+        {slot(1), slot(4), 1,
+         "LFOSpeed [layer 1]: 64 -> 10\nLFOSpeed [layer 2]: 64 -> 10\n"
+         "LFOSpeed [layer 3]: 64 -> 10\nLFOSpeed [layer 4]: 64 -> 10\n",
+         ""},
+        {slot(5), slot(1), 1, "KnobValue [knob 3]: 70 -> 64\nNoteLimitLow [layer 1]: C1 -> C-2\n",
+         ""},
+        {slot(3), slot(2), 1,
+         "PerfName: \"Grand 2 \" -> \"Grand   \"\nFilterCutoff [layer 2]: 64 -> 80\n", ""},
+        {slot(1), PathOf("bad.SPF"), 2, "", "This is NOT a valid Performance-file!\n"},
+        {PathOf("missing.SYX"), slot(1), 2, "", "Unable to open file!\n"},
+        {bank, slot(1), 2, "",
+         "sonvirelle-cli: " + bank + ": a bank holds 128 performances: name one as " + bank +
+             ":N\n"},
+        {slot(129), slot(1), 2, "", "sonvirelle-cli: " + slot(129) + ": slots are 1..128\n"},
+        {slot(1), slot(6), 2, "", "sonvirelle-cli: " + slot(6) + ": slot 6 holds no performance\n"},
+        {PathOf("grand.SPF:2"), slot(1), 2, "",
+         "sonvirelle-cli: " + PathOf("grand.SPF:2") + ": only a bank file has slots\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a + " " + c.b);
+        const ProgramRun run = RunCli({"diff", c.a, c.b});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST_F(CommandLineTool, DiffAsJsonListsTheDifferencesWithTheirValues) {
+    const std::string bank = MakeVariants(PathOf("variants.SPB"));
+    const ProgramRun run = RunCli({"diff", "--json", bank + ":3", bank + ":5"});
+    ASSERT_EQ(run.exitCode, 1) << run.err;
+    std::ofstream(PathOf("diff.json")) << run.out;
+    const ProgramRun checked =
+        Execute({"/usr/bin/python3", "-c",
+                 "import json, sys\n"
+                 "for d in json.load(open(sys.argv[1])):\n"
+                 "    print(d['name'], d.get('layer'), d.get('index'), d['a'], d['b'],"
+                 " d.get('values'))",
+                 PathOf("diff.json")});
+    ASSERT_EQ(checked.exitCode, 0) << checked.err << run.out;
+    EXPECT_EQ(checked.out, "PerfName None None \"Grand 2 \" \"Grand   \" None\n"
+                           "KnobValue None 3 64 70 [64, 70]\n"
+                           "NoteLimitLow 1 None C-2 C1 [0, 36]\n");
+
+    const ProgramRun equal = RunCli({"diff", "--json", bank + ":1", bank + ":1"});
+    EXPECT_EQ(equal.exitCode, 0);
+    EXPECT_EQ(equal.out, "[]\n");
+}
+
 } // namespace
 } // namespace sonvirelle
 

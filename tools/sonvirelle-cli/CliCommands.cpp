@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "MessageDecoder.h"
+#include "PerformanceDifferences.h"
 
 #include "BankFileFormat.h"
 #include "CliLibrary.h"
@@ -299,6 +300,91 @@ int RunDecode(const CliOptions& options, std::ostream& out) {
     return malformed ? ExitFailed : ExitDone;
 }
 
+// diff's exit codes: the performances are equal, they differ, or one could not be read.
+constexpr int ExitEqual = 0;
+constexpr int ExitDifferent = 1;
+constexpr int ExitUnreadable = 2;
+
+// A performance the command line names: a performance or SysEx file, or slot N of a bank file
+// written BANK.SPB:N. Problems are told on standard error; nothing when there was one.
+std::optional<PerformanceRecord> ReadPerformance(const std::string& argument) {
+    std::string fileName = argument;
+    std::optional<int> slot;
+    const std::size_t colon = argument.rfind(':');
+    if (colon != std::string::npos && colon + 1 < argument.size() &&
+        argument.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+        fileName = argument.substr(0, colon);
+        int number = 0;
+        const auto [end, error] =
+            std::from_chars(argument.data() + colon + 1, argument.data() + argument.size(), number);
+        slot = error == std::errc{} && end == argument.data() + argument.size() ? number : 0;
+    }
+    const FileKind kind = KindOf(fileName);
+    const auto fail = [&](const std::string& problem) {
+        std::cerr << "sonvirelle-cli: " << argument << ": " << problem << '\n';
+        return std::nullopt;
+    };
+    if (kind == FileKind::Bank && !slot) {
+        return fail("a bank holds 128 performances: name one as " + fileName + ":N");
+    }
+    if (slot && kind != FileKind::Bank) {
+        return fail("only a bank file has slots");
+    }
+    if (slot && !IsValidSlot(*slot - 1)) {
+        return fail("slots are 1..128");
+    }
+    Session session(CliOptions{});
+    if (!session.Load(fileName, kind)) {
+        return std::nullopt;
+    }
+    const int perf = slot.value_or(1) - 1;
+    PerformanceRecord record{};
+    session.Bank.CopyOut(perf, record);
+    if (IsEmptyPerformance(record)) {
+        return fail("slot " + std::to_string(perf + 1) + " holds no performance");
+    }
+    return record;
+}
+
+nlohmann::ordered_json DifferenceJson(const ParameterDifference& difference) {
+    nlohmann::ordered_json entry = {{"name", difference.Name}};
+    if (!difference.Where.empty()) {
+        entry["where"] = difference.Where;
+    }
+    if (difference.Layer() != 0) {
+        entry["layer"] = difference.Layer();
+    } else if (difference.Index != 0) {
+        entry["index"] = difference.Index;
+    }
+    entry["a"] = difference.Before;
+    entry["b"] = difference.After;
+    if (difference.Name != "PerfName") {
+        entry["values"] = {difference.BeforeValue, difference.AfterValue};
+    }
+    return entry;
+}
+
+int RunDiff(const CliOptions& options, std::ostream& out) {
+    const auto a = ReadPerformance(options.arguments[0]);
+    const auto b = ReadPerformance(options.arguments[1]);
+    if (!a || !b) {
+        return ExitUnreadable;
+    }
+    const std::vector<ParameterDifference> differences = PerformanceDifferences(*a, *b);
+    if (options.json) {
+        auto list = nlohmann::ordered_json::array();
+        for (const ParameterDifference& difference : differences) {
+            list.push_back(DifferenceJson(difference));
+        }
+        out << list.dump(2) << '\n';
+    } else {
+        for (const ParameterDifference& difference : differences) {
+            out << difference.Line() << '\n';
+        }
+    }
+    return differences.empty() ? ExitEqual : ExitDifferent;
+}
+
 } // namespace
 
 int RunCommand(const CliOptions& options, std::ostream& out) {
@@ -312,6 +398,7 @@ int RunCommand(const CliOptions& options, std::ostream& out) {
                     {"send", RunSend},
                     {"decode", RunDecode},
                     {"monitor", RunMonitor},
+                    {"diff", RunDiff},
                     {"library add", RunLibraryAdd},
                     {"library search", RunLibrarySearch},
                     {"library export", RunLibraryExport}};

@@ -87,6 +87,11 @@ const std::vector<CommandSyntax>& Commands() {
          TransferGroups | SendCheckOptions,
          "FILE --user-bank 1|2 [--from A --to B] [--no-backup] [--no-verify] MIDI",
          "Send slots of a bank file to a user bank of the instrument"},
+        {"diff",
+         {"A", "B"},
+         JsonOption,
+         "A B [--json]",
+         "Print the parameters in which two performances differ (a bank's slot as BANK.SPB:N)"},
         {"add",
          {"PATH"},
          0,
@@ -175,10 +180,12 @@ std::string UsageText() {
         text += command.synopsis;
         text += '\n';
     }
-    text += "FILE, IN and OUT are bank files (.SPB), performance files (.SPF), SysEx files (.SYX) "
-            "or,\nas OUT of a bank, Standard MIDI Files (.MID) for user bank 1 or 2. Slots are "
-            "1..128.\nMIDI is --api alsa|jack with --in PORT --out PORT as \"ports\" lists them, "
-            "or --emulator.\nsonvirelle-cli COMMAND --help describes a command's options.\n";
+    text +=
+        "FILE, IN and OUT are bank files (.SPB), performance files (.SPF), SysEx files (.SYX) "
+        "or,\nas OUT of a bank, Standard MIDI Files (.MID) for user bank 1 or 2. Slots are "
+        "1..128.\nMIDI is --api alsa|jack with --in PORT --out PORT as \"ports\" lists them, "
+        "or --emulator.\nA and B of diff are performance or SysEx files, or BANK.SPB:N for slot N "
+        "of a bank.\nsonvirelle-cli COMMAND --help describes a command's options.\n";
     return text;
 }
 

@@ -30,7 +30,7 @@ struct CliOptions {
     bool noVerify = false;
     bool raw = false;    // monitor: the bytes after each line
     bool detect = false; // ports: only the pair that answers as the instrument
-    bool json = false;   // library search: a JSON list
+    bool json = false;   // diff, library search: a JSON list instead of lines
 };
 
 // Thrown for wrong usage; the message says what was wrong.

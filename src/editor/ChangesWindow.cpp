@@ -1,0 +1,83 @@
+#include "ChangesWindow.h"
+
+#include "SkinPalette.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace sonvirelle {
+
+namespace {
+
+constexpr QSize WindowSize(520, 360);
+
+QString Colour(QRgb rgb) {
+    return QColor(rgb).name();
+}
+
+// The slate panel with a list on the LCDs' backlit green and the captions' light ink.
+QString StyleSheet() {
+    using namespace Palette;
+    return QStringLiteral("#WhatChanged { background: %6; }"
+                          "QLabel { color: %1; font-weight: bold; }"
+                          "QTreeWidget { background: %2; color: %3; border: 2px solid %4;"
+                          "  selection-background-color: %5; selection-color: %3; }"
+                          "QHeaderView::section { background: %6; color: %1; border: none;"
+                          "  border-bottom: 1px solid %7; padding: 2px 4px; }")
+        .arg(Colour(Caption), Colour(LcdGreenBacklight), Colour(LcdGreenDot), Colour(PanelDeep),
+             Colour(LcdGreenBacklightOff), Colour(Panel), Colour(Rule));
+}
+
+} // namespace
+
+ChangesWindow::ChangesWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), Heading(new QLabel(this)), Lines(new QTreeWidget(this)) {
+    setWindowTitle(QStringLiteral("What changed"));
+    setObjectName(QStringLiteral("WhatChanged"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(StyleSheet());
+    resize(WindowSize);
+    Lines->setColumnCount(4);
+    Lines->setRootIsDecorated(false);
+    Lines->setUniformRowHeights(true);
+    Lines->setAllColumnsShowFocus(true);
+    Lines->header()->setStretchLastSection(false);
+    Lines->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Lines->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Heading);
+    layout->addWidget(Lines);
+    connect(Lines, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const auto line = static_cast<std::size_t>(Lines->indexOfTopLevelItem(item));
+        if (line < Shown.size() && OnLineClicked) {
+            OnLineClicked(Shown[line]);
+        }
+    });
+}
+
+void ChangesWindow::ShowDifferences(const QString& heading, const QString& beforeTitle,
+                                    const QString& afterTitle,
+                                    std::vector<ParameterDifference> differences) {
+    if (differences == Shown && Lines->headerItem()->text(2) == beforeTitle &&
+        Lines->headerItem()->text(3) == afterTitle) {
+        Heading->setText(heading);
+        return; // the selection stays where the user left it
+    }
+    Shown = std::move(differences);
+    Heading->setText(heading);
+    Lines->setHeaderLabels(
+        {QStringLiteral("Parameter"), QStringLiteral("Where"), beforeTitle, afterTitle});
+    Lines->clear();
+    for (const ParameterDifference& difference : Shown) {
+        Lines->addTopLevelItem(new QTreeWidgetItem(
+            {QString::fromStdString(difference.Name), QString::fromStdString(difference.Where),
+             QString::fromStdString(difference.Before), QString::fromStdString(difference.After)}));
+    }
+    if (Shown.empty()) {
+        Lines->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("No differences")}));
+    }
+}
+
+} // namespace sonvirelle

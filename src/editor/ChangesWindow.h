@@ -1,0 +1,37 @@
+#pragma once
+
+#include "PerformanceDifferences.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QTreeWidget;
+
+namespace sonvirelle {
+
+// "What changed": the parameters in which two performances differ, one line each with the
+// catalogue's name, where it lies (layer, knob, slot) and both display values, on a green list
+// like the bank lists. A click on a line asks for that parameter's control.
+class ChangesWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChangesWindow(QWidget* parent);
+
+    // Shows the differences under a heading, the value columns titled after the performances.
+    void ShowDifferences(const QString& heading, const QString& beforeTitle,
+                         const QString& afterTitle, std::vector<ParameterDifference> differences);
+    const std::vector<ParameterDifference>& Differences() const { return Shown; }
+    QTreeWidget& List() { return *Lines; }
+
+    std::function<void(const ParameterDifference& difference)> OnLineClicked;
+
+private:
+    QLabel* Heading;
+    QTreeWidget* Lines;
+    std::vector<ParameterDifference> Shown;
+};
+
+} // namespace sonvirelle
