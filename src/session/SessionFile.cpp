@@ -83,9 +83,8 @@ bool ReadStep(QDataStream& in, HistoryStep& step) {
         qint32 first = 0;
         quint32 size = 0;
         in >> bank >> slot >> first >> size;
-        const bool fits = first >= 0 && size > 0 && first + size <= PerfSize;
         if (in.status() != QDataStream::Ok || (bank != 1 && bank != 2) || !IsValidSlot(slot) ||
-            !fits) {
+            !ChangeFitsRecord(first, size)) {
             return false;
         }
         change = {bank, slot, first, std::vector<std::uint8_t>(size),
@@ -162,6 +161,12 @@ QByteArray Encode(const SessionData& session) {
         }
     }
     return bytes + Hash(bytes);
+}
+
+// Each term alone, so that a huge size cannot wrap the sum round into the record.
+bool ChangeFitsRecord(qint32 first, quint32 size) {
+    return first >= 0 && size > 0 && size <= PerfSize &&
+           static_cast<quint32>(first) <= PerfSize - size;
 }
 
 std::optional<SessionData> Decode(const QByteArray& bytes, QString& problem) {

@@ -17,6 +17,10 @@ QByteArray Encode(const SessionData& session);
 // The session, or nothing with why in `problem`.
 std::optional<SessionData> Decode(const QByteArray& bytes, QString& problem);
 
+// Whether a stored change of size bytes from record byte first lies inside the record; a file
+// that says otherwise is refused before anything is allocated for it.
+bool ChangeFitsRecord(qint32 first, quint32 size);
+
 } // namespace SessionFile
 
 } // namespace sonvirelle

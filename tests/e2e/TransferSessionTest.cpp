@@ -93,17 +93,20 @@ TEST_F(TransferSession, WindowReceiveLosingAnAnswerCompletesAndASendKeepsABackup
     Do("click BtnPageBank");
     Do("click BtnBEBankRecvUsr1");
     EXPECT_TRUE(WaitFor([&] { return WindowState() == "disabled receiving"; }, 5s));
-    bool retryShown = false;
     ASSERT_TRUE(WaitFor(
         [&] {
             const std::vector<std::string> status = Fields(Ask("status"));
-            retryShown = retryShown || (status.size() == 3 && status[2] == "Retry 1 of 2");
             return status.front() == "enabled idle" || !NoDialog();
         },
         150s))
         << Ask("status");
     EXPECT_TRUE(NoDialog()) << Ask("modal");
-    EXPECT_TRUE(retryShown);
+    // The request whose answer was dropped was asked again at once. (The display shows the
+    // retry only for the few milliseconds its answer takes; the engine's tests check its text.)
+    const std::vector<Message> requests = DumpRequestsAfter(Emulator->Received(), 0);
+    ASSERT_GT(requests.size(), 40U);
+    EXPECT_EQ(requests[40], requests[39]);
+    EXPECT_NE(requests[39], requests[38]);
     for (int slot = 0; slot < BankSize; ++slot) {
         ASSERT_EQ(Perf(1, slot), userBank1[static_cast<std::size_t>(slot)]) << "slot " << slot;
     }

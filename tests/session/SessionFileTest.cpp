@@ -70,6 +70,23 @@ TEST(SessionFile, AnythingButAWholeSessionIsRefusedWithAReason) {
     }
 }
 
+// A stored change must lie inside the record; a length that wraps the sum round past its end
+// would otherwise be allocated (4 GB) before the read fails.
+TEST(SessionFile, AChangeMustLieInsideTheRecord) {
+    const struct {
+        qint32 first;
+        quint32 size;
+        bool fits;
+    } cases[] = {
+        {0, 264, true}, {263, 1, true},  {0, 0, false},          {1, 264, false},
+        {-1, 1, false}, {264, 1, false}, {2, 0xFFFFFFFE, false}, {0, 0xFFFFFFFF, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SessionFile::ChangeFitsRecord(c.first, c.size), c.fits)
+            << c.first << " + " << c.size;
+    }
+}
+
 TEST(SessionFolder, ADamagedFileIsSetAsideNotDeleted) {
     QTemporaryDir folder;
     const QString file = SessionFolder::SessionFile(folder.path());
