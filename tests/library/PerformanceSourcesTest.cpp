@@ -1,4 +1,5 @@
 #include "PerformanceSources.h"
+#include "FileBytes.h"
 #include "LibraryFixtures.h"
 
 #include <QByteArray>
@@ -12,6 +13,8 @@ namespace {
 
 using testing::BankWriter;
 using testing::NamedPerformance;
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
 
 const PerformanceRecord Pad = NamedPerformance("Glass Pd", 12);
 const PerformanceRecord Bass = NamedPerformance("Deep Bs", 5);
@@ -25,17 +28,6 @@ std::vector<std::pair<int, std::string>> SlotsAndNames(const PerformanceFileCont
     return found;
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(PerformanceSources, EveryFileKindGivesItsPerformancesWithTheirSlots) {
     QTemporaryDir folder;
     BankWriter writer({Pad, Bass});
@@ -45,14 +37,14 @@ TEST(PerformanceSources, EveryFileKindGivesItsPerformancesWithTheirSlots) {
     ASSERT_TRUE(writer.SavePerformance(folder.filePath("bass.SPF"), 1, PerformanceFileKind));
     ASSERT_TRUE(writer.SavePerformance(folder.filePath("pad.SYX"), 0, SysExFileKind));
     // User-bank dumps back to back, as a MIDI monitor saves them: the MIDI file's events.
-    const QByteArray midi = ReadBytes(folder.filePath("user2.MID"));
+    const QByteArray midi = ReadFileBytes(folder.filePath("user2.MID"));
     QByteArray dumps;
     for (qsizetype at = 0; (at = midi.indexOf(char(0xF0), at)) >= 0;) {
         const auto length = static_cast<unsigned char>(midi[at + 1]);
         dumps += char(0xF0) + midi.mid(at + 2, length);
         at += 2 + length;
     }
-    WriteBytes(folder.filePath("dumps.syx"), dumps);
+    WriteFileBytes(folder.filePath("dumps.syx"), dumps);
 
     const std::vector<std::pair<int, std::string>> bank = {
         {0, "Glass Pd"}, {1, "Deep Bs "}, {9, "Glass Pd"}};
@@ -83,7 +75,7 @@ TEST(PerformanceSources, BrokenFilesGiveAReasonAndNothingElse) {
     QTemporaryDir folder;
     BankWriter writer({Pad});
     ASSERT_TRUE(writer.SaveMidi(folder.filePath("whole.mid"), 1));
-    QByteArray midi = ReadBytes(folder.filePath("whole.mid"));
+    QByteArray midi = ReadFileBytes(folder.filePath("whole.mid"));
     QByteArray badCheck = midi;
     // Every dump of slot 0 is in the first few hundred bytes; break the first one's check byte.
     const qsizetype firstEnd = badCheck.indexOf(char(0xF7));
@@ -109,7 +101,7 @@ TEST(PerformanceSources, BrokenFilesGiveAReasonAndNothingElse) {
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.file);
-        WriteBytes(folder.filePath(item.file), item.bytes);
+        WriteFileBytes(folder.filePath(item.file), item.bytes);
         const PerformanceFileContents contents =
             ReadPerformances(folder.filePath(item.file).toStdString());
         EXPECT_EQ(contents.Error, item.error);

@@ -1,4 +1,5 @@
 #include "FileBackups.h"
+#include "FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,26 +10,18 @@
 namespace sonvirelle {
 namespace {
 
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
 
 TEST(FileBackups, KeepsTheLastVersionsOfEachNameOnly) {
     QTemporaryDir work;
     const QString backups = QDir(work.path()).filePath(QStringLiteral("backups"));
     const QString live = QDir(work.path()).filePath(QStringLiteral("live.SPB"));
     const QString other = QDir(work.path()).filePath(QStringLiteral("live.SPB.old"));
-    Write(other, "other");
+    WriteFileBytes(other, "other");
     ASSERT_TRUE(FileBackups::Keep(other, backups, 3).isEmpty());
     for (int version = 1; version <= 5; ++version) {
-        Write(live, QByteArray::number(version));
+        WriteFileBytes(live, QByteArray::number(version));
         ASSERT_TRUE(FileBackups::Keep(live, backups, 3).isEmpty());
     }
     QStringList kept = QDir(backups).entryList(QDir::Files, QDir::Name);
@@ -37,7 +30,7 @@ TEST(FileBackups, KeepsTheLastVersionsOfEachNameOnly) {
         << "another name's copies are not counted";
     QStringList contents;
     for (const QString& name : kept) {
-        contents.append(QString::fromLatin1(Read(QDir(backups).filePath(name))));
+        contents.append(QString::fromLatin1(ReadFileBytes(QDir(backups).filePath(name))));
     }
     EXPECT_EQ(contents, (QStringList{"3", "4", "5"})) << "the oldest went";
 }
@@ -48,8 +41,8 @@ TEST(FileBackups, AMissingFileOrFolderGivesTheReason) {
         FileBackups::Keep(QDir(work.path()).filePath(QStringLiteral("gone.SPB")), work.path())
             .isEmpty());
     const QString blocker = QDir(work.path()).filePath(QStringLiteral("file"));
-    Write(blocker, "x");
-    Write(QDir(work.path()).filePath(QStringLiteral("a.SPB")), "a");
+    WriteFileBytes(blocker, "x");
+    WriteFileBytes(QDir(work.path()).filePath(QStringLiteral("a.SPB")), "a");
     EXPECT_FALSE(FileBackups::Keep(QDir(work.path()).filePath(QStringLiteral("a.SPB")),
                                    blocker + QStringLiteral("/backups"))
                      .isEmpty());
