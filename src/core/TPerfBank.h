@@ -186,6 +186,9 @@ private:
 
     BankWorkspace& Workspace;
     std::unique_ptr<std::array<PerformanceRecord, BankSize>> Performances;
+    // The blocks of a receive gather here, not in the shared ActivePerf, which any read of a
+    // slot between two answers would overwrite.
+    PerformanceRecord Gathered{};
 };
 
 } // namespace sonvirelle

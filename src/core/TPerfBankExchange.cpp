@@ -49,8 +49,9 @@ void TPerfBank::TakeFrame(int length) {
     Port->ReleaseSysEx(std::span<std::uint8_t>(buffer.data(), copied));
 }
 
-// One request, one answer: the answer is accepted by its length alone and gathered in ActivePerf;
-// the slot is written only when the seventh block is in.
+// One request, one answer: the answer is accepted by its length alone and gathered apart; the
+// slot (and ActivePerf, as after any single-performance operation) is written only when the
+// seventh block is in.
 void TPerfBank::AcceptFrame(int length) {
     auto& buffer = Workspace.SysExBuffer;
     if (length != ExpectedBytes + static_cast<int>(BulkDumpOverhead)) {
@@ -62,7 +63,7 @@ void TPerfBank::AcceptFrame(int length) {
     const int block = BlocksReceived++;
     const BlockLayout& layout = Blocks[static_cast<std::size_t>(block)];
     const auto data = buffer.begin() + BulkDumpDataStart;
-    std::copy(data, data + ExpectedBytes, Workspace.ActivePerf.begin() + layout.offset);
+    std::copy(data, data + ExpectedBytes, Gathered.begin() + layout.offset);
 
     if (block == 0) {
         ReceiveName.assign(data, data + NameLength);
@@ -72,8 +73,8 @@ void TPerfBank::AcceptFrame(int length) {
     }
     if (block == 1 && FromUserBank) {
         // A user bank leaves out the last two sends of the Effects block.
-        Workspace.ActivePerf[73] = 40;
-        Workspace.ActivePerf[74] = 0;
+        Gathered[73] = 40;
+        Gathered[74] = 0;
     }
     if (block + 1 < BlockCount) {
         RequestBlock(FromUserBank, block + 1, SourcePerf, UserBank);
@@ -82,6 +83,7 @@ void TPerfBank::AcceptFrame(int length) {
         }
         return;
     }
+    Workspace.ActivePerf = Gathered;
     StoreActive(DestPerf);
     Receiving = false;
     if (OnReceiveDone) {

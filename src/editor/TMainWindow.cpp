@@ -358,7 +358,10 @@ void TMainWindow::FollowChanges() {
     if (Freed) {
         return;
     }
-    EditSteps->Settle();
+    // A receive is one step, closed when its last performance is in.
+    if (!UserBankReceiving) {
+        EditSteps->Settle();
+    }
     RefreshMarks();
     if (Session) {
         Session->Poll();
@@ -782,6 +785,8 @@ void TMainWindow::StartUserBankReceive(int userBank) {
 }
 
 void TMainWindow::StartUserBankReceive(int userBank, std::vector<int> slotNumbers) {
+    // An edit made just before is a step of its own, not part of the receive's.
+    EditSteps->CloseGesture();
     SysExToSetup = false;
     UserBankReceiving = true;
     // What arrives is in no file yet.

@@ -108,6 +108,26 @@ TEST_F(Exchange, EditBufferReceiveTakesTheWholeEffectsBlock) {
     EXPECT_EQ(done, 1);
 }
 
+// The editor reads other slots while a receive waits for its answers (a display, a list, a
+// panel): none of that may reach the slot being received.
+TEST_F(Exchange, ReadsOfOtherSlotsBetweenAnswersLeaveTheReceivedSlotExact) {
+    bank.SetPerfName(0, "Edited");
+    const int volume = bank.GetMasterVolume(0);
+    bank.StartReceive(9, 2, true, 9);
+    const PerformanceRecord remote = RemoteRecord();
+    for (int block = 0; block < BlockCount; ++block) {
+        const auto& layout = Blocks[static_cast<std::size_t>(block)];
+        Receive(Answer(remote, block, layout.userBankReceiveSize));
+        EXPECT_EQ(bank.GetPerfName(0), "Edited");
+        EXPECT_EQ(bank.GetMasterVolume(0), volume);
+    }
+    PerformanceRecord expected = remote;
+    expected[73] = 40;
+    expected[74] = 0;
+    EXPECT_EQ(Slot(9), expected);
+    EXPECT_EQ(bank.ActivePerf(), expected) << "the working record holds what was received";
+}
+
 TEST_F(Exchange, WrongBlockSizeEndsTheReceiveWithAnEmptySlot) {
     struct Case {
         const char* name;

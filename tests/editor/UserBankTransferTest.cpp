@@ -1,7 +1,10 @@
 #include "BankArea.h"
 #include "BuiltInEmulatorBackend.h"
+#include "ChangesWindow.h"
+#include "EditorAreas.h"
 #include "EditorTestSupport.h"
 #include "FaultsTestSupport.h"
+#include "KnobGesture.h"
 
 #include "TPerfBank.h"
 #include "UserBankTransfers.h"
@@ -34,14 +37,17 @@ protected:
     std::mutex HeardMutex;
     std::vector<Heard> HeardMessages;
     std::unique_ptr<TMainWindow> Window;
-    BankArea* Page = nullptr;
+    // How long the instrument takes for each answer.
+    milliseconds AnswerDelay{0};
+    // Every area of the editor, not the bank page alone.
+    bool EditingAreas = false;
 
     void Open(const Preferences& preferences, EmulatorFaults faults = {}) {
         SavePreferences(preferences);
         EditorEnvironment environment;
         environment.MakeBackends = [this, faults] {
             auto backend = std::make_unique<BuiltInEmulatorBackend>(
-                faults, milliseconds(0),
+                faults, AnswerDelay,
                 [this](EmulatorTraffic traffic, std::span<const std::uint8_t> message) {
                     if (traffic == EmulatorTraffic::Received) {
                         std::lock_guard lock(HeardMutex);
@@ -57,7 +63,11 @@ protected:
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
         Window = std::make_unique<TMainWindow>(environment);
-        Window->AddArea(std::make_unique<BankArea>(*Window));
+        if (EditingAreas) {
+            AddEditorAreas(*Window);
+        } else {
+            Window->AddArea(std::make_unique<BankArea>(*Window));
+        }
         ShowWhenCreated(*Window);
         ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(5)));
     }
@@ -391,6 +401,147 @@ TEST_F(UserBankTransfer, SendChangesSendsOnlyWhatTheUserBankIsNotKnownToHold) {
     EXPECT_TRUE(HeardSince(mark).empty());
     EXPECT_EQ(Prompts.Questions.size(), 1);
     EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
+}
+
+// Slot `slot` of a user bank on the instrument, different from every other slot in every block;
+// the two Effects bytes a user bank does not send back hold what a receive puts there.
+PerformanceRecord DistinctRecord(int slot) {
+    PerformanceRecord record = Named(SlotName("Recv", slot));
+    const auto value = static_cast<std::uint8_t>(slot);
+    record[9] = value;  // master volume, in the Common block
+    record[72] = value; // chorus to reverb, Effects
+    record[83] = value; // portamento time, Controllers
+    for (int layer = 1; layer <= LayerCount; ++layer) {
+        // the filter cutoff of each Layer block
+        record[static_cast<std::size_t>(LayerOffset(layer) + 17)] =
+            static_cast<std::uint8_t>((slot + 31 * layer) % 128);
+    }
+    record[73] = 40;
+    record[74] = 0;
+    return record;
+}
+
+// A receive takes the instrument's performances as they are, whatever the editor was doing when
+// it began: the slots afterwards equal the instrument's memory byte for byte, and one undo puts
+// back what the receive replaced. The instrument takes a moment for each answer, as a real one
+// does, so the editor's own timers run between the answers of a performance.
+class ReceiveIntegrity : public UserBankTransfer {
+protected:
+    ReceiveIntegrity() {
+        EditingAreas = true;
+        Preferences preferences = PlainTransfers();
+        preferences.TransferRetries = 2;
+        Settings = preferences;
+    }
+    Preferences Settings;
+
+    void OpenOnDistinctBank(milliseconds answerDelay) {
+        AnswerDelay = answerDelay;
+        Open(Settings);
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+        OnInstrument([](Zq4nEmulator& instrument) {
+            for (int slot = 0; slot < BankSize; ++slot) {
+                instrument.UserBank(1)[static_cast<std::size_t>(slot)] = DistinctRecord(slot);
+            }
+        });
+    }
+    void Turn(const char* knob, int value) {
+        DragKnobTo(Window->Controls().Get<TVurxPoti>(knob), value);
+    }
+    void Keys(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QTest::keyClick(Window.get(), static_cast<Qt::Key>(key), modifiers);
+    }
+    // The display opens What changed while the original is shown.
+    void ClickDisplay() {
+        QWidget& display = Window->Controls().Get<TVurxLCD>("LCDPerformance");
+        QTest::mouseClick(display.parentWidget(), Qt::LeftButton, {}, display.geometry().center());
+    }
+    void ExpectSlotsAsOnInstrument(const std::vector<int>& slots) {
+        OnInstrument([&](Zq4nEmulator& instrument) {
+            for (const int slot : slots) {
+                PerformanceRecord received{};
+                Window->State().BankEntry(1).Bank->CopyOut(slot, received);
+                EXPECT_EQ(received, instrument.UserBank(1)[static_cast<std::size_t>(slot)])
+                    << "slot " << slot + 1 << " holds \""
+                    << Window->State().BankEntry(1).Bank->GetPerfName(slot) << "\"";
+            }
+        });
+    }
+};
+
+TEST_F(ReceiveIntegrity, AfterCompareAndWhatChangedTheReceivedBankIsTheInstrumentsByteForByte) {
+    OpenOnDistinctBank(milliseconds(5));
+    Turn("PotiLPFCutoff", 30);
+    Keys(Qt::Key_K);
+    ClickDisplay();
+    Keys(Qt::Key_K);
+    ASSERT_NE(Window->findChild<ChangesWindow*>(), nullptr);
+    ASSERT_TRUE(Window->findChild<ChangesWindow*>()->isVisible());
+
+    Click("BtnPageBank");
+    Click("BtnBEBankRecvUsr1");
+    WaitForTransfer(std::chrono::seconds(90));
+    EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
+    ExpectSlotsAsOnInstrument(TransferOptions::AllSlots());
+}
+
+TEST_F(ReceiveIntegrity, ATableOfStatesAReceiveCanStartIn) {
+    struct Case {
+        const char* state;
+        std::function<void()> enter;
+    };
+    const Case cases[] = {
+        {"comparing",
+         [this] {
+             Turn("PotiLPFCutoff", 30);
+             Keys(Qt::Key_K);
+         }},
+        {"What changed open",
+         [this] {
+             Turn("PotiLPFCutoff", 30);
+             Keys(Qt::Key_K);
+             ClickDisplay();
+         }},
+        {"a gesture still open", [this] { Turn("PotiLPFCutoff", 30); }},
+        {"an undo just done",
+         [this] {
+             Turn("PotiLPFCutoff", 30);
+             Keys(Qt::Key_Z);
+         }},
+        {"the history stepped back",
+         [this] {
+             Turn("PotiLPFCutoff", 30);
+             Turn("PotiLPFRes", 90);
+             Keys(Qt::Key_Z);
+             Keys(Qt::Key_Z);
+             Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+         }},
+    };
+    const std::vector<int> received = TransferOptions::Range(0, 23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        OpenOnDistinctBank(milliseconds(15));
+        c.enter();
+        const Slots before = BankSlots(*Window, 1);
+        Window->StartUserBankReceive(1, received);
+        WaitForTransfer();
+        EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
+        ExpectSlotsAsOnInstrument(received);
+
+        // The receive is one step: one undo gives back every slot it replaced. (The edited
+        // slot may have been shown as its original while comparing, so only the others.)
+        Keys(Qt::Key_Z);
+        const Slots after = BankSlots(*Window, 1);
+        for (const int slot : received) {
+            if (slot != 0) {
+                EXPECT_EQ(after[static_cast<std::size_t>(slot)],
+                          before[static_cast<std::size_t>(slot)])
+                    << "slot " << slot + 1 << " after one undo";
+            }
+        }
+        Window.reset();
+    }
 }
 
 } // namespace
