@@ -457,9 +457,9 @@ protected:
         QWidget& display = Window->Controls().Get<TVurxLCD>("LCDPerformance");
         QTest::mouseClick(display.parentWidget(), Qt::LeftButton, {}, display.geometry().center());
     }
-    void ExpectSlotsAsOnInstrument(const std::vector<int>& slots) {
+    void ExpectSlotsAsOnInstrument(const std::vector<int>& slotIndexes) {
         OnInstrument([&](Zq4nEmulator& instrument) {
-            for (const int slot : slots) {
+            for (const int slot : slotIndexes) {
                 PerformanceRecord received{};
                 Window->State().BankEntry(1).Bank->CopyOut(slot, received);
                 EXPECT_EQ(received, instrument.UserBank(1)[static_cast<std::size_t>(slot)])
@@ -531,7 +531,7 @@ TEST_F(ReceiveIntegrity, ATableOfStatesAReceiveCanStartIn) {
 
         // The receive is one step: one undo gives back every slot it replaced. (The edited
         // slot may have been shown as its original while comparing, so only the others.)
-        Keys(Qt::Key_Z);
+        Window->Steps().Undo();
         const Slots after = BankSlots(*Window, 1);
         for (const int slot : received) {
             if (slot != 0) {
