@@ -79,9 +79,10 @@ LibraryWindow::LibraryWindow(LibraryStore& store, QWidget* parent)
 }
 
 LibraryWindow::~LibraryWindow() {
-    CancelImport();
+    AbandonImport();
     if (Worker != nullptr) {
         Worker->wait();
+        delete Worker;
     }
 }
 
@@ -276,21 +277,23 @@ bool LibraryWindow::StartImport(const QStringList& paths) {
     if (Worker != nullptr || !Store.IsOpen()) {
         return false;
     }
-    CancelFlag = std::make_shared<std::atomic<bool>>(false);
+    Stop = std::make_shared<ImportStop>();
     const QString path = Store.Path();
-    Worker = QThread::create([this, path, paths, cancel = CancelFlag] {
+    Worker = QThread::create([this, path, paths, stop = Stop] {
         LibraryStore store;
         ImportReport report;
         if (!store.Open(path)) {
             report.Error = store.Error();
         } else {
-            report = ImportFiles(store, CollectPerformanceFiles(paths),
-                                 [this, cancel](const ImportProgress& progress) {
-                                     QMetaObject::invokeMethod(
-                                         this, [this, progress] { ImportProgressed(progress); },
-                                         Qt::QueuedConnection);
-                                     return !cancel->load();
-                                 });
+            report = ImportFiles(
+                store, CollectPerformanceFiles(paths, stop->Token()),
+                [this](const ImportProgress& progress) {
+                    QMetaObject::invokeMethod(
+                        this, [this, progress] { ImportProgressed(progress); },
+                        Qt::QueuedConnection);
+                    return true;
+                },
+                stop.get());
         }
         QMetaObject::invokeMethod(
             this, [this, report] { ImportEnded(report); }, Qt::QueuedConnection);
@@ -306,8 +309,14 @@ bool LibraryWindow::StartImport(const QStringList& paths) {
 }
 
 void LibraryWindow::CancelImport() {
-    if (CancelFlag) {
-        CancelFlag->store(true);
+    if (Stop) {
+        Stop->Cancel();
+    }
+}
+
+void LibraryWindow::AbandonImport() {
+    if (Stop) {
+        Stop->Abandon();
     }
 }
 
@@ -324,7 +333,7 @@ void LibraryWindow::ImportEnded(const ImportReport& report) {
     Worker->wait();
     Worker->deleteLater();
     Worker = nullptr;
-    CancelFlag.reset();
+    Stop.reset();
     Progress->hide();
     CancelButton->hide();
     ImportButton->setEnabled(true);
