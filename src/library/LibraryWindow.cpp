@@ -149,6 +149,7 @@ void LibraryWindow::BuildControls() {
         ToolWindowStyle::AddKey(*bottom, QStringLiteral("Import folder..."),
                                 QStringLiteral("Read every bank, performance, SysEx and MIDI file "
                                                "under a folder into the library"));
+    ImportButton->setObjectName(QStringLiteral("ImportFolder"));
     connect(ImportButton, &QToolButton::clicked, this, [this] {
         const QString folder = ChooseFolder();
         if (!folder.isEmpty()) {
@@ -172,6 +173,7 @@ void LibraryWindow::BuildControls() {
     CancelButton->hide();
     connect(CancelButton, &QToolButton::clicked, this, &LibraryWindow::CancelImport);
     Count = new QLabel(bottom);
+    Count->setObjectName(QStringLiteral("LibraryCount"));
     bottomRow->addWidget(Count, 1);
     layout->addWidget(bottom);
 }
@@ -330,6 +332,7 @@ void LibraryWindow::ImportProgressed(const ImportProgress& progress) {
 }
 
 void LibraryWindow::ImportEnded(const ImportReport& report) {
+    const bool abandoned = Stop->Abandoned();
     Worker->wait();
     Worker->deleteLater();
     Worker = nullptr;
@@ -337,6 +340,11 @@ void LibraryWindow::ImportEnded(const ImportReport& report) {
     Progress->hide();
     CancelButton->hide();
     ImportButton->setEnabled(true);
+    if (abandoned) {
+        // The program is ending: a message box now would keep it from ending.
+        emit ImportFinished();
+        return;
+    }
     Refresh();
     Count->setText(
         QStringLiteral("%1 %2 files: %3 performances, %4 new. %5")

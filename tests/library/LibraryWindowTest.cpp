@@ -127,8 +127,8 @@ TEST_F(LibraryWindowTest, AFolderIsImportedOffTheWindowsThreadAndTheBrokenFilesA
         << Messages[0].toStdString();
 }
 
-// The editor ends while an import reads a folder of large captures: the window goes at once and
-// takes the import with it.
+// The editor ends while an import reads a folder of large captures (cut-off dumps, so each file
+// read is named as unreadable): the window goes at once and takes the import with it.
 TEST_F(LibraryWindowTest, ClosingTheProgramDuringAnImportEndsItWithinASecond) {
     QDir folder(Folder.path());
     ASSERT_TRUE(folder.mkpath("captures"));
@@ -139,6 +139,14 @@ TEST_F(LibraryWindowTest, ClosingTheProgramDuringAnImportEndsItWithinASecond) {
     for (int i = 1; i < 150; ++i) {
         ASSERT_TRUE(capture.link(folder.filePath(QStringLiteral("captures/%1.syx").arg(i))));
     }
+    // Abandoned, the import ends without a word: a message box would hold the program up.
+    QSignalSpy finished(Window.get(), &LibraryWindow::ImportFinished);
+    ASSERT_TRUE(Window->StartImport({folder.filePath("captures")}));
+    QTRY_VERIFY(Window->CountLabel().text().contains(" of 150 files"));
+    Window->AbandonImport();
+    ASSERT_TRUE(finished.wait(1000));
+    EXPECT_EQ(Messages, QStringList{});
+
     ASSERT_TRUE(Window->StartImport({folder.filePath("captures")}));
     QTRY_VERIFY(Window->CountLabel().text().contains(" of 150 files"));
     QElapsedTimer closing;

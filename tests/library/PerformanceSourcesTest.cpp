@@ -30,6 +30,19 @@ std::vector<std::pair<int, std::string>> SlotsAndNames(const PerformanceFileCont
     return found;
 }
 
+// User-bank dumps back to back, as a MIDI monitor saves them: the SysEx events of a MIDI file
+// the editor saved.
+QByteArray DumpsOf(const QString& midiFile) {
+    const QByteArray midi = ReadFileBytes(midiFile);
+    QByteArray dumps;
+    for (qsizetype at = 0; (at = midi.indexOf(char(0xF0), at)) >= 0;) {
+        const auto length = static_cast<unsigned char>(midi[at + 1]);
+        dumps += char(0xF0) + midi.mid(at + 2, length);
+        at += 2 + length;
+    }
+    return dumps;
+}
+
 TEST(PerformanceSources, EveryFileKindGivesItsPerformancesWithTheirSlots) {
     QTemporaryDir folder;
     BankWriter writer({Pad, Bass});
@@ -38,15 +51,7 @@ TEST(PerformanceSources, EveryFileKindGivesItsPerformancesWithTheirSlots) {
     ASSERT_TRUE(writer.SaveMidi(folder.filePath("user2.MID"), 2));
     ASSERT_TRUE(writer.SavePerformance(folder.filePath("bass.SPF"), 1, PerformanceFileKind));
     ASSERT_TRUE(writer.SavePerformance(folder.filePath("pad.SYX"), 0, SysExFileKind));
-    // User-bank dumps back to back, as a MIDI monitor saves them: the MIDI file's events.
-    const QByteArray midi = ReadFileBytes(folder.filePath("user2.MID"));
-    QByteArray dumps;
-    for (qsizetype at = 0; (at = midi.indexOf(char(0xF0), at)) >= 0;) {
-        const auto length = static_cast<unsigned char>(midi[at + 1]);
-        dumps += char(0xF0) + midi.mid(at + 2, length);
-        at += 2 + length;
-    }
-    WriteFileBytes(folder.filePath("dumps.syx"), dumps);
+    WriteFileBytes(folder.filePath("dumps.syx"), DumpsOf(folder.filePath("user2.MID")));
 
     const std::vector<std::pair<int, std::string>> bank = {
         {0, "Glass Pd"}, {1, "Deep Bs "}, {9, "Glass Pd"}};
@@ -118,13 +123,7 @@ TEST(PerformanceSources, BrokenFilesGiveAReasonAndNothingElse) {
 TEST(PerformanceSources, ARunOfStartBytesIsReadInTimeInProportionToItsSize) {
     QTemporaryDir folder;
     ASSERT_TRUE(BankWriter({Pad}).SaveMidi(folder.filePath("user1.MID"), 1));
-    const QByteArray midi = ReadFileBytes(folder.filePath("user1.MID"));
-    QByteArray dumps;
-    for (qsizetype at = 0; (at = midi.indexOf(char(0xF0), at)) >= 0;) {
-        const auto length = static_cast<unsigned char>(midi[at + 1]);
-        dumps += char(0xF0) + midi.mid(at + 2, length);
-        at += 2 + length;
-    }
+    const QByteArray dumps = DumpsOf(folder.filePath("user1.MID"));
     const struct {
         const char* file;
         QByteArray bytes;
