@@ -33,8 +33,8 @@ bool IsPerformanceFileName(const std::string& fileName);
 // edit-buffer performance, are read as the editor loads them; other SysEx files and MIDI files
 // are searched for the instrument's bulk dumps, and each user-bank slot or edit buffer that has
 // its seven blocks with valid check bytes is taken. Reading takes time in proportion to the
-// file's size; a stop requested meanwhile, from another thread, ends it within milliseconds and
-// it gives nothing.
+// file's size. A stop requested meanwhile, from another thread, ends the search of a SysEx or
+// MIDI file within milliseconds; whatever is returned then is incomplete and to be dropped.
 PerformanceFileContents ReadPerformances(const std::string& fileName,
                                          const std::stop_token& stop = {});
 
