@@ -1,15 +1,17 @@
 // The editor window's own share of the work a user causes, offscreen, with every area wired and a
 // MIDI backend that only takes the bytes: a parameter change from the mouse event on a knob to the
 // bytes handed to the backend, a knob drag step up to the knob and its label painted (at 100 and
-// at 300 % zoom), selecting a performance and showing it on all controls, and switching between
-// the edit and the original.
+// at 300 % zoom, and with the MIDI monitor open under a megabyte of foreign SysEx), selecting a
+// performance and showing it on all controls, and switching between the edit and the original.
 
 #include "BenchWindow.h"
+#include "MidiMonitorWindow.h"
 #include "TPerfBank.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +72,14 @@ public:
     ~HeldKnob() { Send(QEvent::MouseButtonRelease, Centre(), Qt::LeftButton); }
 
     void Step() { Send(QEvent::MouseMove, Points[Next++ % 2], Qt::NoButton); }
+    // The step as the user sees it: and the knob and its value label painted.
+    void StepAndPaint() {
+        Step();
+        Knob.repaint();
+        if (TVurxLabel* label = Knob.PosVurxLabel()) {
+            label->repaint();
+        }
+    }
 
     TVurxPoti& Knob;
 
@@ -129,13 +139,8 @@ void KnobDragStepInWindow(benchmark::State& state) {
         return;
     }
     HeldKnob held("PotiLPFCutoff");
-    TVurxLabel* label = held.Knob.PosVurxLabel();
     for (auto _ : state) {
-        held.Step();
-        held.Knob.repaint();
-        if (label != nullptr) {
-            label->repaint();
-        }
+        held.StepAndPaint();
     }
     QApplication::processEvents();
     Window()->SetZoomPercent(100);
@@ -236,6 +241,72 @@ void CompareSwitch(benchmark::State& state) {
     QApplication::processEvents();
 }
 BENCHMARK(CompareSwitch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The MIDI monitor open with the list scrolled to its top, where the first messages are shown:
+// two foreign SysEx messages of a megabyte each (firmware, samples from another device on the
+// bus) when the benchmark's argument is 1, two notes when it is 0.
+class OpenMonitor {
+public:
+    explicit OpenMonitor(benchmark::State& state) {
+        const bool large = state.range(0) == 1;
+        state.SetLabel(large ? "two 1 MB SysEx shown" : "two notes shown");
+        Window()->ShowMidiMonitor();
+        Monitor = Window()->MidiMonitor();
+        std::vector<std::uint8_t> first = {0x90, 0x3C, 0x64};
+        if (large) {
+            first.assign(1 << 20, 0x11);
+            first.front() = 0xF0;
+            first.back() = 0xF7;
+        }
+        Monitor->Record(MidiDirection::In, first);
+        Monitor->Record(MidiDirection::In, first);
+        Monitor->RefreshList();
+        Monitor->List().scrollToTop();
+        QApplication::processEvents();
+    }
+    ~OpenMonitor() {
+        Monitor->Clear();
+        Monitor->hide();
+        QApplication::processEvents();
+    }
+    MidiMonitorWindow* Monitor;
+};
+
+// Few enough steps that the first messages stay in the monitor's ring of 10 000.
+constexpr int MonitorSteps = 4000;
+
+// The knob drag step of KnobDragStepInWindow with the monitor open: every step is recorded, and
+// the event loop runs after each so the monitor's list takes the new lines and repaints when its
+// refresh is due (every 16 ms), its share falling on the steps.
+void KnobDragStepWithMonitorOpen(benchmark::State& state) {
+    const OpenMonitor monitor(state);
+    HeldKnob held("PotiLPFCutoff");
+    for (auto _ : state) {
+        held.StepAndPaint();
+        QApplication::processEvents();
+    }
+    state.counters["kept"] = static_cast<double>(monitor.Monitor->Log().Size());
+}
+BENCHMARK(KnobDragStepWithMonitorOpen)
+    ->DenseRange(0, 1)
+    ->Iterations(MonitorSteps)
+    ->Unit(benchmark::kMicrosecond);
+
+// What the monitor's list costs once per screen frame: the new line taken in and the list painted.
+void MonitorRefreshAndPaint(benchmark::State& state) {
+    const OpenMonitor monitor(state);
+    HeldKnob held("PotiLPFCutoff");
+    for (auto _ : state) {
+        held.Step();
+        monitor.Monitor->RefreshList();
+        monitor.Monitor->List().viewport()->repaint();
+    }
+    state.counters["kept"] = static_cast<double>(monitor.Monitor->Log().Size());
+}
+BENCHMARK(MonitorRefreshAndPaint)
+    ->DenseRange(0, 1)
+    ->Iterations(MonitorSteps)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -133,7 +133,7 @@ DecodedMessage PerformanceParamChange(SysExAddress address, std::span<const std:
     const std::string where = layer ? "layer " + std::to_string(address.mid) : "common";
     const auto unknown = [&] {
         return Made(MessageKind::ParameterChange, "param",
-                    "unknown address " + AddressText(address) + " = " + HexText(data), true);
+                    "unknown address " + AddressText(address) + " = " + HexPreview(data), true);
     };
     const std::optional<int> offset =
         layer ? std::optional<int>(address.low) : CommonRecordOffset(address.low);
@@ -198,7 +198,7 @@ std::string SystemParameterName(int low) {
 DecodedMessage SystemParamChange(SysExAddress address, std::span<const std::uint8_t> data) {
     if (address.mid != 0 || address.low >= SystemBlockSize) {
         return Made(MessageKind::ParameterChange, "param",
-                    "unknown address " + AddressText(address) + " = " + HexText(data), true);
+                    "unknown address " + AddressText(address) + " = " + HexPreview(data), true);
     }
     const std::string name = SystemParameterName(address.low);
     if (data.size() != 1) {
@@ -253,7 +253,7 @@ DecodedMessage BulkDump(std::span<const std::uint8_t> frame) {
         return Made(MessageKind::Dump, "dump", text, true);
     };
     if (frame.size() < BulkDumpOverhead) {
-        return bad("short frame: " + HexText(frame));
+        return bad("short frame: " + HexPreview(frame));
     }
     const std::size_t count = frame[4] * 128u + frame[5];
     const SysExAddress address{frame[6], frame[7], frame[8]};
@@ -298,7 +298,7 @@ DecodedMessage DumpRequest(std::span<const std::uint8_t> frame) {
     if (frame.size() != DumpRequestLength) {
         return Made(MessageKind::Request, "request",
                     std::to_string(frame.size()) + " bytes, " + std::to_string(DumpRequestLength) +
-                        " expected: " + HexText(frame),
+                        " expected: " + HexPreview(frame),
                     true);
     }
     const SysExAddress address{frame[4], frame[5], frame[6]};
@@ -313,7 +313,8 @@ DecodedMessage DumpRequest(std::span<const std::uint8_t> frame) {
 
 DecodedMessage ParamChange(std::span<const std::uint8_t> frame) {
     if (frame.size() < ParamChangeMinimum) {
-        return Made(MessageKind::ParameterChange, "param", "short frame: " + HexText(frame), true);
+        return Made(MessageKind::ParameterChange, "param", "short frame: " + HexPreview(frame),
+                    true);
     }
     const SysExAddress address{frame[4], frame[5], frame[6]};
     const auto data = frame.subspan(7, frame.size() - 8);
@@ -324,22 +325,22 @@ DecodedMessage ParamChange(std::span<const std::uint8_t> frame) {
         return SystemParamChange(address, data);
     }
     return Made(MessageKind::ParameterChange, "param",
-                "unknown address " + AddressText(address) + " = " + HexText(data), true);
+                "unknown address " + AddressText(address) + " = " + HexPreview(data), true);
 }
 
 DecodedMessage SysEx(std::span<const std::uint8_t> message) {
     const bool ours = IsOurSysEx(message);
     const MessageKind kind = ClassifyMessage(message);
     if (message.size() < 2 || message.back() != SysExEnd) {
-        return Made(kind, "sysex", "without its end byte: " + HexText(message), true);
+        return Made(kind, "sysex", "without its end byte: " + HexPreview(message), true);
     }
     for (std::size_t at = 1; at + 1 < message.size(); ++at) {
         if (message[at] >= 0x80) {
-            return Made(kind, "sysex", "status byte inside: " + HexText(message), true);
+            return Made(kind, "sysex", "status byte inside: " + HexPreview(message), true);
         }
     }
     if (!ours) {
-        return Made(MessageKind::Other, "sysex", HexText(message));
+        return Made(MessageKind::Other, "sysex", HexPreview(message));
     }
     switch (message[2] >> 4) {
     case NibbleDump:
@@ -456,7 +457,7 @@ DecodedMessage DecodeMessage(std::span<const std::uint8_t> message) {
     }
     const std::uint8_t status = message[0];
     if (status < 0x80) {
-        return Made(MessageKind::Other, "stray", "data bytes: " + HexText(message), true);
+        return Made(MessageKind::Other, "stray", "data bytes: " + HexPreview(message), true);
     }
     if (status == SysExStart) {
         return SysEx(message);
@@ -467,13 +468,13 @@ DecodedMessage DecodeMessage(std::span<const std::uint8_t> message) {
         dataBytesOnly = dataBytesOnly && message[at] < 0x80;
     }
     if (!dataBytesOnly) {
-        return Made(ClassifyMessage(message), "broken", "status byte inside: " + HexText(message),
-                    true);
+        return Made(ClassifyMessage(message), "broken",
+                    "status byte inside: " + HexPreview(message), true);
     }
     if (message.size() != size) {
         return Made(ClassifyMessage(message), message.size() < size ? "short" : "long",
                     std::to_string(message.size()) + " bytes, " + std::to_string(size) +
-                        " expected: " + HexText(message),
+                        " expected: " + HexPreview(message),
                     true);
     }
     return status < 0xF0 ? ChannelMessage(message) : SystemMessage(message);
@@ -489,6 +490,13 @@ std::string HexText(std::span<const std::uint8_t> bytes) {
         text += Hex2(byte);
     }
     return text;
+}
+
+std::string HexPreview(std::span<const std::uint8_t> bytes, std::size_t shown) {
+    if (bytes.size() <= shown) {
+        return HexText(bytes);
+    }
+    return HexText(bytes.first(shown)) + " ... (" + std::to_string(bytes.size()) + " bytes)";
 }
 
 std::optional<std::vector<std::uint8_t>> ParseHexText(std::string_view text) {

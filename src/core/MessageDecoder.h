@@ -32,11 +32,21 @@ struct DecodedMessage {
     std::string Line;
 };
 
-// One complete message, as a MIDI system hands it over (a SysEx from F0 to F7).
+// One complete message, as a MIDI system hands it over (a SysEx from F0 to F7). The bytes a line
+// shows are those of HexPreview: a line costs the same to build and to paint however long the
+// message was.
 DecodedMessage DecodeMessage(std::span<const std::uint8_t> message);
 
 // "F0 43 10 63 ..." (upper case, one blank between bytes).
 std::string HexText(std::span<const std::uint8_t> bytes);
+
+// At most this many bytes of a message are written out in a line. Every frame of the instrument
+// fits; a foreign firmware or sample dump may be megabytes.
+inline constexpr std::size_t ShownMessageBytes = 64;
+
+// HexText of the first bytes, and the length after them when there are more:
+// "F0 7E 01 ... (1048576 bytes)".
+std::string HexPreview(std::span<const std::uint8_t> bytes, std::size_t shown = ShownMessageBytes);
 
 // The bytes of hex text; pairs of digits may be separated by blanks, commas or nothing, and may
 // carry a "0x" prefix. Nothing when anything else is in the text or a digit is left over.

@@ -89,6 +89,12 @@ void EditorLibrary::ShowWindow() {
     View->SearchField().setFocus();
 }
 
+void EditorLibrary::AbandonImport() {
+    if (View != nullptr) {
+        View->AbandonImport();
+    }
+}
+
 void EditorLibrary::Play(const LibraryEntry& entry) {
     // What the last gesture on the editor changed stays a step of its own.
     Editor.Steps().Settle();

@@ -34,6 +34,8 @@ public:
 
     void ShowWindow();
     LibraryWindow* Window() { return View; }
+    // The program is ending: an import under way stops at once and writes nothing more.
+    void AbandonImport();
     // Loads an entry into the performance being edited and sends it, as one history step.
     void Play(const LibraryEntry& entry);
     // Puts performances into a bank's slotNumbers from slot on, as one history step.

@@ -584,6 +584,10 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     Closing = true;
     // Nothing may reach the instrument after the window has begun to close.
     BankTransfers->Stop();
+    // A library import would keep the program running after the window has gone.
+    if (Books) {
+        Books->AbandonImport();
+    }
     SavePreferences(Settings);
     // EXIT asks nothing: what is not saved to files is in the session for the next start.
     if (Session) {

@@ -18,9 +18,12 @@ constexpr std::size_t BatchSize = 1024;
 
 } // namespace
 
-QStringList CollectPerformanceFiles(const QStringList& paths) {
+QStringList CollectPerformanceFiles(const QStringList& paths, const std::stop_token& stop) {
     QStringList files;
     for (const QString& path : paths) {
+        if (stop.stop_requested()) {
+            break;
+        }
         const QFileInfo info(path);
         if (!info.isDir()) {
             files.append(path);
@@ -29,7 +32,7 @@ QStringList CollectPerformanceFiles(const QStringList& paths) {
         QStringList found;
         QDirIterator walk(path, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                           QDirIterator::Subdirectories);
-        while (walk.hasNext()) {
+        while (walk.hasNext() && !stop.stop_requested()) {
             const QString file = walk.next();
             if (IsPerformanceFileName(file.toStdString())) {
                 found.append(file);
@@ -42,7 +45,9 @@ QStringList CollectPerformanceFiles(const QStringList& paths) {
 }
 
 ImportReport ImportFiles(LibraryStore& store, const QStringList& files,
-                         const std::function<bool(const ImportProgress&)>& progress) {
+                         const std::function<bool(const ImportProgress&)>& progress,
+                         const ImportStop* stop) {
+    const std::stop_token stopToken = stop != nullptr ? stop->Token() : std::stop_token();
     ImportReport report;
     report.Progress.FilesTotal = static_cast<int>(files.size());
     std::vector<Sighting> batch;
@@ -59,7 +64,12 @@ ImportReport ImportFiles(LibraryStore& store, const QStringList& files,
     };
     for (const QString& file : files) {
         const QString place = QFileInfo(file).absoluteFilePath();
-        const PerformanceFileContents contents = ReadPerformances(file.toStdString());
+        const PerformanceFileContents contents = ReadPerformances(file.toStdString(), stopToken);
+        if (stopToken.stop_requested()) {
+            // The file may not have been read to its end: nothing of it is taken.
+            report.Cancelled = true;
+            break;
+        }
         if (!contents.Error.empty()) {
             report.Broken.emplace_back(file, QString::fromStdString(contents.Error));
         }
@@ -76,7 +86,7 @@ ImportReport ImportFiles(LibraryStore& store, const QStringList& files,
             break;
         }
     }
-    if (!batch.empty()) {
+    if (!batch.empty() && !(stop != nullptr && stop->Abandoned())) {
         flush();
     }
     return report;

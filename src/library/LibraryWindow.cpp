@@ -79,9 +79,10 @@ LibraryWindow::LibraryWindow(LibraryStore& store, QWidget* parent)
 }
 
 LibraryWindow::~LibraryWindow() {
-    CancelImport();
+    AbandonImport();
     if (Worker != nullptr) {
         Worker->wait();
+        delete Worker;
     }
 }
 
@@ -148,6 +149,7 @@ void LibraryWindow::BuildControls() {
         ToolWindowStyle::AddKey(*bottom, QStringLiteral("Import folder..."),
                                 QStringLiteral("Read every bank, performance, SysEx and MIDI file "
                                                "under a folder into the library"));
+    ImportButton->setObjectName(QStringLiteral("ImportFolder"));
     connect(ImportButton, &QToolButton::clicked, this, [this] {
         const QString folder = ChooseFolder();
         if (!folder.isEmpty()) {
@@ -171,6 +173,7 @@ void LibraryWindow::BuildControls() {
     CancelButton->hide();
     connect(CancelButton, &QToolButton::clicked, this, &LibraryWindow::CancelImport);
     Count = new QLabel(bottom);
+    Count->setObjectName(QStringLiteral("LibraryCount"));
     bottomRow->addWidget(Count, 1);
     layout->addWidget(bottom);
 }
@@ -276,21 +279,23 @@ bool LibraryWindow::StartImport(const QStringList& paths) {
     if (Worker != nullptr || !Store.IsOpen()) {
         return false;
     }
-    CancelFlag = std::make_shared<std::atomic<bool>>(false);
+    Stop = std::make_shared<ImportStop>();
     const QString path = Store.Path();
-    Worker = QThread::create([this, path, paths, cancel = CancelFlag] {
+    Worker = QThread::create([this, path, paths, stop = Stop] {
         LibraryStore store;
         ImportReport report;
         if (!store.Open(path)) {
             report.Error = store.Error();
         } else {
-            report = ImportFiles(store, CollectPerformanceFiles(paths),
-                                 [this, cancel](const ImportProgress& progress) {
-                                     QMetaObject::invokeMethod(
-                                         this, [this, progress] { ImportProgressed(progress); },
-                                         Qt::QueuedConnection);
-                                     return !cancel->load();
-                                 });
+            report = ImportFiles(
+                store, CollectPerformanceFiles(paths, stop->Token()),
+                [this](const ImportProgress& progress) {
+                    QMetaObject::invokeMethod(
+                        this, [this, progress] { ImportProgressed(progress); },
+                        Qt::QueuedConnection);
+                    return true;
+                },
+                stop.get());
         }
         QMetaObject::invokeMethod(
             this, [this, report] { ImportEnded(report); }, Qt::QueuedConnection);
@@ -306,8 +311,14 @@ bool LibraryWindow::StartImport(const QStringList& paths) {
 }
 
 void LibraryWindow::CancelImport() {
-    if (CancelFlag) {
-        CancelFlag->store(true);
+    if (Stop) {
+        Stop->Cancel();
+    }
+}
+
+void LibraryWindow::AbandonImport() {
+    if (Stop) {
+        Stop->Abandon();
     }
 }
 
@@ -321,13 +332,19 @@ void LibraryWindow::ImportProgressed(const ImportProgress& progress) {
 }
 
 void LibraryWindow::ImportEnded(const ImportReport& report) {
+    const bool abandoned = Stop->Abandoned();
     Worker->wait();
     Worker->deleteLater();
     Worker = nullptr;
-    CancelFlag.reset();
+    Stop.reset();
     Progress->hide();
     CancelButton->hide();
     ImportButton->setEnabled(true);
+    if (abandoned) {
+        // The program is ending: a message box now would keep it from ending.
+        emit ImportFinished();
+        return;
+    }
     Refresh();
     Count->setText(
         QStringLiteral("%1 %2 files: %3 performances, %4 new. %5")

@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -48,7 +47,11 @@ public:
     void Refresh();
     // Imports files and folders on a worker thread; false while an import runs.
     bool StartImport(const QStringList& paths);
+    // Ends the import within milliseconds, keeping what it read.
     void CancelImport();
+    // Ends the import within milliseconds and writes nothing more, for a program that is
+    // ending; destroying the window does the same and waits for it.
+    void AbandonImport();
     bool Importing() const { return Worker != nullptr; }
     // The selected rows (the first 128) as a bank file; false, with the reason shown, when
     // nothing was written.
@@ -75,7 +78,7 @@ private:
     LibraryStore& Store;
     LibraryModel Rows;
     QThread* Worker = nullptr;
-    std::shared_ptr<std::atomic<bool>> CancelFlag;
+    std::shared_ptr<ImportStop> Stop; // of the import under way
 
     QLineEdit* Search = nullptr;
     QComboBox* CategoryFilter = nullptr;

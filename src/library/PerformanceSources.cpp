@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
+#include <stop_token>
 
 namespace sonvirelle {
 
@@ -83,15 +85,23 @@ std::size_t BigEndian32(std::span<const std::uint8_t> bytes) {
            (std::size_t{bytes[2]} << 8) | bytes[3];
 }
 
-// The SysEx messages of every track of a Standard MIDI File, each as a whole F0..F7 frame.
-// Nothing when the file is not one.
-std::optional<std::vector<Bytes>> MidiFileSysEx(std::span<const std::uint8_t> file) {
+// A scan of a large file looks this often (in bytes or messages) whether it should stop, so a
+// cancel is obeyed within milliseconds.
+constexpr std::size_t StopCheckInterval = 1 << 14;
+
+using FrameHandler = std::function<void(std::span<const std::uint8_t> frame)>;
+
+// Hands the SysEx messages of every track of a Standard MIDI File to take, each as a whole
+// F0..F7 frame, in one pass. False when the file is not one.
+bool EachMidiFileSysEx(std::span<const std::uint8_t> file, const std::stop_token& stop,
+                       const FrameHandler& take) {
     constexpr std::size_t ChunkHeader = 8;
     if (file.size() < MidiHeaderChunk.size() ||
         !std::equal(MidiHeaderChunk.begin(), MidiHeaderChunk.begin() + 4, file.begin())) {
-        return std::nullopt;
+        return false;
     }
-    std::vector<Bytes> frames;
+    Bytes frame;
+    std::size_t events = 0;
     std::size_t chunk = ChunkHeader + BigEndian32(file.subspan(4, 4));
     while (chunk + ChunkHeader <= file.size()) {
         const std::size_t length = BigEndian32(file.subspan(chunk + 4, 4));
@@ -101,6 +111,9 @@ std::optional<std::vector<Bytes>> MidiFileSysEx(std::span<const std::uint8_t> fi
         std::size_t at = chunk + ChunkHeader;
         std::uint8_t runningStatus = 0;
         while (track && at < end) {
+            if (++events % StopCheckInterval == 0 && stop.stop_requested()) {
+                return true;
+            }
             std::size_t delta = 0;
             if (!ReadVariableLength(file.first(end), at, delta) || at >= end) {
                 break;
@@ -125,10 +138,10 @@ std::optional<std::vector<Bytes>> MidiFileSysEx(std::span<const std::uint8_t> fi
                     break;
                 }
                 if (status == 0xF0) {
-                    Bytes frame{0xF0};
+                    frame.assign(1, 0xF0);
                     frame.insert(frame.end(), file.begin() + static_cast<std::ptrdiff_t>(at),
                                  file.begin() + static_cast<std::ptrdiff_t>(at + size));
-                    frames.push_back(std::move(frame));
+                    take(frame);
                 }
             } else if (status >= 0x80) {
                 runningStatus = status;
@@ -140,27 +153,27 @@ std::optional<std::vector<Bytes>> MidiFileSysEx(std::span<const std::uint8_t> fi
         }
         chunk = ChunkHeader + chunk + length;
     }
-    return frames;
+    return true;
 }
 
-// Every F0..F7 message of a file of SysEx messages written back to back.
-std::vector<Bytes> SysExMessages(std::span<const std::uint8_t> file) {
-    std::vector<Bytes> frames;
-    auto start = std::ranges::find(file, std::uint8_t{0xF0});
-    while (start != file.end()) {
-        const auto end = std::find(start + 1, file.end(), SysExEnd);
-        if (end == file.end()) {
-            break;
+// Hands every F0..F7 message of a file of SysEx messages written back to back to take, in one
+// pass over the bytes: a message cut short by the next F0 is dropped, and bytes outside a
+// message are skipped. A run of F0 bytes costs no more than any other bytes.
+void EachSysExMessage(std::span<const std::uint8_t> file, const std::stop_token& stop,
+                      const FrameHandler& take) {
+    constexpr std::size_t NoStart = ~std::size_t{0};
+    std::size_t start = NoStart;
+    for (std::size_t at = 0; at < file.size(); ++at) {
+        if (at % StopCheckInterval == 0 && stop.stop_requested()) {
+            return;
         }
-        const auto next = std::find(start + 1, end, std::uint8_t{0xF0});
-        if (next != end) {
-            start = next; // a message cut short by the next one
-            continue;
+        if (file[at] == 0xF0) {
+            start = at;
+        } else if (file[at] == SysExEnd && start != NoStart) {
+            take(file.subspan(start, at + 1 - start));
+            start = NoStart;
         }
-        frames.emplace_back(start, end + 1);
-        start = std::find(end + 1, file.end(), std::uint8_t{0xF0});
     }
-    return frames;
 }
 
 // Where a bulk dump's address puts its data: a user-bank slot or the edit buffer (-1), and the
@@ -236,7 +249,8 @@ private:
     std::map<int, Assembly> Slots;
 };
 
-PerformanceFileContents ReadDumps(const std::string& fileName, bool midiFile) {
+PerformanceFileContents ReadDumps(const std::string& fileName, bool midiFile,
+                                  const std::stop_token& stop) {
     PerformanceFileContents contents;
     constexpr std::size_t Limit = 4 * 1024 * 1024;
     const FileReadResult file = ReadFileUpTo(fileName, Limit);
@@ -248,20 +262,18 @@ PerformanceFileContents ReadDumps(const std::string& fileName, bool midiFile) {
         contents.Error = "The file is too large to hold performances.";
         return contents;
     }
-    std::vector<Bytes> frames;
-    if (midiFile) {
-        auto found = MidiFileSysEx(file.bytes);
-        if (!found) {
-            contents.Error = "This is NOT a valid MIDI file!";
-            return contents;
-        }
-        frames = std::move(*found);
-    } else {
-        frames = SysExMessages(file.bytes);
-    }
     DumpAssembler assembler;
-    for (const Bytes& frame : frames) {
+    const FrameHandler take = [&assembler](std::span<const std::uint8_t> frame) {
         assembler.Take(frame);
+    };
+    if (!midiFile) {
+        EachSysExMessage(file.bytes, stop, take);
+    } else if (!EachMidiFileSysEx(file.bytes, stop, take)) {
+        contents.Error = "This is NOT a valid MIDI file!";
+        return contents;
+    }
+    if (stop.stop_requested()) {
+        return {};
     }
     assembler.Collect(contents);
     if (contents.Performances.empty()) {
@@ -278,7 +290,7 @@ bool IsPerformanceFileName(const std::string& fileName) {
            extension == SysExExtension || extension == MidiExtension;
 }
 
-PerformanceFileContents ReadPerformances(const std::string& fileName) {
+PerformanceFileContents ReadPerformances(const std::string& fileName, const std::stop_token& stop) {
     const std::string extension = UpperExtension(fileName);
     if (extension == BankExtension) {
         return ReadWithBank(fileName, true);
@@ -292,10 +304,10 @@ PerformanceFileContents ReadPerformances(const std::string& fileName) {
         if (probe.status == FileStatus::Done && probe.bytes.size() == SysExFileSize) {
             return ReadWithBank(fileName, false);
         }
-        return ReadDumps(fileName, false);
+        return ReadDumps(fileName, false, stop);
     }
     if (extension == MidiExtension) {
-        return ReadDumps(fileName, true);
+        return ReadDumps(fileName, true, stop);
     }
     return {{}, "Filetype is not supported!"};
 }

@@ -7,6 +7,7 @@
 
 #include "PerformanceRecord.h"
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,10 @@ bool IsPerformanceFileName(const std::string& fileName);
 // Every non-empty performance a file holds. Bank and performance files, and SysEx files of one
 // edit-buffer performance, are read as the editor loads them; other SysEx files and MIDI files
 // are searched for the instrument's bulk dumps, and each user-bank slot or edit buffer that has
-// its seven blocks with valid check bytes is taken.
-PerformanceFileContents ReadPerformances(const std::string& fileName);
+// its seven blocks with valid check bytes is taken. Reading takes time in proportion to the
+// file's size. A stop requested meanwhile, from another thread, ends the search of a SysEx or
+// MIDI file within milliseconds; whatever is returned then is incomplete and to be dropped.
+PerformanceFileContents ReadPerformances(const std::string& fileName,
+                                         const std::stop_token& stop = {});
 
 } // namespace sonvirelle

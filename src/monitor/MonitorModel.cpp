@@ -9,6 +9,8 @@ namespace sonvirelle {
 namespace {
 
 constexpr QRgb MalformedInk = qRgb(150, 20, 10);
+// Far more lines than a list shows at once.
+constexpr std::size_t KeptLines = 512;
 
 QString DirectionText(MidiDirection direction) {
     return direction == MidiDirection::Out ? QStringLiteral("out") : QStringLiteral("in");
@@ -70,11 +72,14 @@ void MonitorModel::Refresh() {
 }
 
 const DecodedMessage& MonitorModel::Decoded(int row) const {
-    if (NumberAt(row) != CachedNumber) {
-        Cached = DecodeMessage(EntryAt(row).Bytes);
-        CachedNumber = NumberAt(row);
+    const std::uint64_t number = NumberAt(row);
+    if (const auto kept = DecodedLines.find(number); kept != DecodedLines.end()) {
+        return kept->second;
     }
-    return Cached;
+    if (DecodedLines.size() >= KeptLines) {
+        DecodedLines.clear();
+    }
+    return DecodedLines.emplace(number, DecodeMessage(EntryAt(row).Bytes)).first->second;
 }
 
 QString MonitorModel::RowText(int row) const {
@@ -113,7 +118,7 @@ QVariant MonitorModel::data(const QModelIndex& index, int role) const {
     case ColumnMessage:
         return QString::fromStdString(Decoded(index.row()).Line);
     default:
-        return QString::fromStdString(HexText(entry.Bytes));
+        return QString::fromStdString(HexPreview(entry.Bytes));
     }
 }
 

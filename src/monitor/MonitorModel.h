@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <unordered_map>
 
 namespace sonvirelle {
 
@@ -45,13 +46,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // A view asks for each cell in several roles one after the other: the last decoded message
-    // is kept for them.
+    // A view asks for each cell in several roles, at every repaint: the lines of the rows shown
+    // lately are kept, so a message is read once however often it is painted (decoding reads
+    // the whole message, which may be megabytes).
     const DecodedMessage& Decoded(int row) const;
 
     const MonitorLog& Log;
-    mutable std::uint64_t CachedNumber = ~std::uint64_t{0};
-    mutable DecodedMessage Cached;
+    mutable std::unordered_map<std::uint64_t, DecodedMessage> DecodedLines;
     MonitorFilter FilterValue;
     std::deque<std::uint64_t> Rows;
     std::uint64_t Seen = 0; // messages up to here have been looked at

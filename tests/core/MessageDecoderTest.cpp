@@ -210,6 +210,35 @@ TEST(MessageDecoder, EverythingTheEditorSendsDecodesWellFormed) {
     }
 }
 
+// A foreign firmware or sample dump may be megabytes: its line shows the first bytes and the
+// length, malformed or not, so it costs no more to build and paint than any other.
+TEST(MessageDecoder, ALongMessageShowsItsFirstBytesAndItsLength) {
+    Bytes firmware(1 << 20, 0x11);
+    firmware.front() = 0xF0;
+    firmware.back() = 0xF7;
+    const Bytes unended(firmware.begin(), firmware.end() - 1);
+    Bytes ours = Hex("F0 43 10 63 60 00 09");
+    ours.resize(100'000, 0x01);
+    ours.push_back(0xF7);
+    const std::string shown = HexText(std::span(firmware).first(ShownMessageBytes));
+    const struct {
+        Bytes message;
+        std::string line;
+        bool malformed;
+    } cases[] = {
+        {firmware, "sysex  " + shown + " ... (1048576 bytes)", false},
+        {unended, "sysex  without its end byte: " + shown + " ... (1048575 bytes)", true},
+        {ours, "param  common  Master Volume: 99993 data bytes, 1 expected", true},
+    };
+    for (const auto& c : cases) {
+        const DecodedMessage decoded = DecodeMessage(c.message);
+        EXPECT_EQ(decoded.Line, c.line);
+        EXPECT_EQ(decoded.Malformed, c.malformed) << decoded.Line;
+    }
+    EXPECT_EQ(HexPreview(Hex("F0 01 02 F7"), 2), "F0 01 ... (4 bytes)");
+    EXPECT_EQ(HexPreview(Hex("F0 01 02 F7"), 4), "F0 01 02 F7");
+}
+
 TEST(MessageDecoder, HexTextReadsWhatItWrites) {
     EXPECT_EQ(HexText(Hex("F0 43 0A 7F F7")), "F0 43 0A 7F F7");
     const struct {

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace sonvirelle {
 namespace {
 
@@ -157,6 +161,79 @@ TEST_F(Library, ImportsAFolderAndReportsTheBrokenFilesAmongTheGoodOnes) {
     EXPECT_TRUE(cancelled.Cancelled);
     EXPECT_EQ(other.Count(), 2);
     EXPECT_EQ(ImportFiles(Store, files).Progress.Added, 0);
+}
+
+// The largest capture the import reads, as one cut-off run of F0 bytes, listed many times: the
+// import spends nearly all its time inside a file's reading, and must stop there when asked.
+TEST_F(Library, ACancelEndsAnImportWithinATenthOfASecondEvenInsideALargeFile) {
+    const QString capture = Folder.filePath("capture.syx");
+    QFile file(capture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4 * 1024 * 1024 - 1, char(0xF0)) + char(0xF7));
+    file.close();
+    const QStringList files(200, capture);
+
+    using Clock = std::chrono::steady_clock;
+    ImportStop stop;
+    std::atomic<bool> underWay = false;
+    ImportReport report;
+    Clock::time_point returned;
+    std::thread worker([&] {
+        LibraryStore store;
+        if (!store.Open(Folder.filePath("library.sqlite"))) {
+            report.Error = store.Error();
+            underWay = true;
+            return;
+        }
+        report = ImportFiles(
+            store, files,
+            [&](const ImportProgress&) {
+                underWay = true;
+                return true;
+            },
+            &stop);
+        returned = Clock::now();
+    });
+    while (!underWay) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const Clock::time_point asked = Clock::now();
+    stop.Cancel();
+    worker.join();
+    ASSERT_EQ(report.Error, "");
+    EXPECT_LT(returned - asked, std::chrono::milliseconds(100));
+    EXPECT_TRUE(report.Cancelled);
+    EXPECT_LT(report.Progress.FilesDone, static_cast<int>(files.size()));
+    // A file stopped half-way is not reported as one that could not be read.
+    EXPECT_EQ(report.Broken.size(), static_cast<std::size_t>(report.Progress.FilesDone));
+}
+
+// A cancel keeps what was read; an abandoned import (the program is ending) writes nothing more.
+TEST_F(Library, ACancelledImportKeepsWhatItReadAndAnAbandonedOneDropsIt) {
+    const QString bank = Folder.filePath("a.SPB");
+    ASSERT_TRUE(BankWriter({Pad, Bass, Piano}).SaveBank(bank));
+    const struct {
+        const char* how;
+        void (ImportStop::*stopWith)();
+        qint64 kept;
+    } cases[] = {{"cancel", &ImportStop::Cancel, 3}, {"abandon", &ImportStop::Abandon, 0}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.how);
+        LibraryStore store;
+        ASSERT_TRUE(store.Open(Folder.filePath(QStringLiteral("%1.sqlite").arg(item.how))));
+        ImportStop stop;
+        const ImportReport report = ImportFiles(
+            store, {bank, bank},
+            [&](const ImportProgress&) {
+                (stop.*item.stopWith)();
+                return true;
+            },
+            &stop);
+        EXPECT_TRUE(report.Cancelled);
+        EXPECT_EQ(report.Progress.FilesDone, 1);
+        EXPECT_EQ(store.Count(), item.kept);
+    }
 }
 
 TEST(LibraryDatabase, ADamagedLockedOrNewerFileIsRefusedAndLeftAsItWas) {

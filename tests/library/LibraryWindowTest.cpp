@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +125,35 @@ TEST_F(LibraryWindowTest, AFolderIsImportedOffTheWindowsThreadAndTheBrokenFilesA
     EXPECT_TRUE(Messages[0].contains(folder.filePath("in/broken.SPF") +
                                      ": This is NOT a valid Performance-file!"))
         << Messages[0].toStdString();
+}
+
+// The editor ends while an import reads a folder of large captures (cut-off dumps, so each file
+// read is named as unreadable): the window goes at once and takes the import with it.
+TEST_F(LibraryWindowTest, ClosingTheProgramDuringAnImportEndsItWithinASecond) {
+    QDir folder(Folder.path());
+    ASSERT_TRUE(folder.mkpath("captures"));
+    QFile capture(folder.filePath("captures/0.syx"));
+    ASSERT_TRUE(capture.open(QIODevice::WriteOnly));
+    capture.write(QByteArray(4 * 1024 * 1024 - 1, char(0xF0)) + char(0xF7));
+    capture.close();
+    for (int i = 1; i < 150; ++i) {
+        ASSERT_TRUE(capture.link(folder.filePath(QStringLiteral("captures/%1.syx").arg(i))));
+    }
+    // Abandoned, the import ends without a word: a message box would hold the program up.
+    QSignalSpy finished(Window.get(), &LibraryWindow::ImportFinished);
+    ASSERT_TRUE(Window->StartImport({folder.filePath("captures")}));
+    QTRY_VERIFY(Window->CountLabel().text().contains(" of 150 files"));
+    Window->AbandonImport();
+    ASSERT_TRUE(finished.wait(1000));
+    EXPECT_EQ(Messages, QStringList{});
+
+    ASSERT_TRUE(Window->StartImport({folder.filePath("captures")}));
+    QTRY_VERIFY(Window->CountLabel().text().contains(" of 150 files"));
+    QElapsedTimer closing;
+    closing.start();
+    Window.reset();
+    EXPECT_LT(closing.elapsed(), 1000);
+    EXPECT_EQ(Store.Count(), 3);
 }
 
 TEST_F(LibraryWindowTest, TheSelectedRowsAreExportedAsABankInListOrder) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace sonvirelle {
 namespace {
 
@@ -28,6 +30,19 @@ std::vector<std::pair<int, std::string>> SlotsAndNames(const PerformanceFileCont
     return found;
 }
 
+// User-bank dumps back to back, as a MIDI monitor saves them: the SysEx events of a MIDI file
+// the editor saved.
+QByteArray DumpsOf(const QString& midiFile) {
+    const QByteArray midi = ReadFileBytes(midiFile);
+    QByteArray dumps;
+    for (qsizetype at = 0; (at = midi.indexOf(char(0xF0), at)) >= 0;) {
+        const auto length = static_cast<unsigned char>(midi[at + 1]);
+        dumps += char(0xF0) + midi.mid(at + 2, length);
+        at += 2 + length;
+    }
+    return dumps;
+}
+
 TEST(PerformanceSources, EveryFileKindGivesItsPerformancesWithTheirSlots) {
     QTemporaryDir folder;
     BankWriter writer({Pad, Bass});
@@ -36,15 +51,7 @@ TEST(PerformanceSources, EveryFileKindGivesItsPerformancesWithTheirSlots) {
     ASSERT_TRUE(writer.SaveMidi(folder.filePath("user2.MID"), 2));
     ASSERT_TRUE(writer.SavePerformance(folder.filePath("bass.SPF"), 1, PerformanceFileKind));
     ASSERT_TRUE(writer.SavePerformance(folder.filePath("pad.SYX"), 0, SysExFileKind));
-    // User-bank dumps back to back, as a MIDI monitor saves them: the MIDI file's events.
-    const QByteArray midi = ReadFileBytes(folder.filePath("user2.MID"));
-    QByteArray dumps;
-    for (qsizetype at = 0; (at = midi.indexOf(char(0xF0), at)) >= 0;) {
-        const auto length = static_cast<unsigned char>(midi[at + 1]);
-        dumps += char(0xF0) + midi.mid(at + 2, length);
-        at += 2 + length;
-    }
-    WriteFileBytes(folder.filePath("dumps.syx"), dumps);
+    WriteFileBytes(folder.filePath("dumps.syx"), DumpsOf(folder.filePath("user2.MID")));
 
     const std::vector<std::pair<int, std::string>> bank = {
         {0, "Glass Pd"}, {1, "Deep Bs "}, {9, "Glass Pd"}};
@@ -109,6 +116,32 @@ TEST(PerformanceSources, BrokenFilesGiveAReasonAndNothingElse) {
     }
     EXPECT_EQ(ReadPerformances(folder.filePath("missing.SPB").toStdString()).Error,
               "Unable to open file!");
+}
+
+// A cut-off capture is a long run of F0 bytes with an end byte only far behind it. It takes no
+// longer to read than any other bytes, and the dumps behind the run are still found.
+TEST(PerformanceSources, ARunOfStartBytesIsReadInTimeInProportionToItsSize) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(BankWriter({Pad}).SaveMidi(folder.filePath("user1.MID"), 1));
+    const QByteArray dumps = DumpsOf(folder.filePath("user1.MID"));
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        std::vector<std::pair<int, std::string>> expected;
+    } cases[] = {
+        {"run.syx", QByteArray(300 * 1024, char(0xF0)) + char(0xF7), {}},
+        {"run-then-dumps.syx", QByteArray(300 * 1024, char(0xF0)) + dumps, {{0, "Glass Pd"}}},
+        {"run-of-ends.syx", QByteArray(300 * 1024, char(0xF7)) + dumps, {{0, "Glass Pd"}}},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.file);
+        WriteFileBytes(folder.filePath(item.file), item.bytes);
+        const auto started = std::chrono::steady_clock::now();
+        const PerformanceFileContents contents =
+            ReadPerformances(folder.filePath(item.file).toStdString());
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+        EXPECT_EQ(SlotsAndNames(contents), item.expected);
+    }
 }
 
 } // namespace

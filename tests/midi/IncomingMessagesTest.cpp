@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace sonvirelle {
@@ -53,6 +54,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SplitCase>& info) {
         return "Case" + std::to_string(info.index);
     });
+
+// A firmware or sample dump of a megabyte, and a megabyte of F0 bytes with no end (a cut
+// cable), pass in time in proportion to their size and leave the message after them whole.
+TEST(IncomingMessages, AMegabyteOfSysExIsSplitInOnePass) {
+    Bytes firmware(1 << 20, 0x11);
+    firmware.front() = 0xF0;
+    firmware.back() = 0xF7;
+    const Bytes note = {0x90, 0x3C, 0x64};
+    Bytes startRun(1 << 20, 0xF0);
+    const struct {
+        const char* what;
+        const Bytes& before;
+        std::size_t firstLength;
+    } cases[] = {{"a whole SysEx", firmware, firmware.size()}, {"a run of F0", startRun, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes given = c.before;
+        given.insert(given.end(), note.begin(), note.end());
+        std::vector<Bytes> handedOn;
+        const auto started = std::chrono::steady_clock::now();
+        SplitIncomingMessages(given, [&](std::span<const std::uint8_t> message) {
+            handedOn.emplace_back(message.begin(), message.end());
+        });
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+        ASSERT_FALSE(handedOn.empty());
+        EXPECT_EQ(handedOn.back(), note);
+        EXPECT_EQ(handedOn.size(), c.firstLength > 0 ? 2u : 1u);
+        EXPECT_EQ(handedOn.front().size(), c.firstLength > 0 ? c.firstLength : note.size());
+    }
+}
 
 } // namespace
 } // namespace sonvirelle

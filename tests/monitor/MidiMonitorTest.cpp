@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -39,6 +41,25 @@ TEST(MonitorLog, KeepsTheLastMessagesInOrder) {
     log.Append(MidiDirection::Out, ParamOut, 9);
     EXPECT_EQ(log.FirstNumber(), 5u);
     EXPECT_EQ(log.At(5).Kind, MessageKind::ParameterChange);
+}
+
+// The ring is bounded by bytes as well as by count: large messages push the oldest out, the newest
+// is kept whatever its size, and what leaves gives its bytes back.
+TEST(MonitorLog, KeepsNoMoreBytesThanItsCapacityButAlwaysTheNewestMessage) {
+    MonitorLog log(100, 1000);
+    for (int i = 0; i < 5; ++i) {
+        log.Append(MidiDirection::In, Bytes(300, 0x01), i);
+    }
+    EXPECT_EQ(log.Size(), 3u);
+    EXPECT_EQ(log.ByteCount(), 900u);
+    log.Append(MidiDirection::In, Bytes(5000, 0x02), 5);
+    EXPECT_EQ(log.Size(), 1u);
+    EXPECT_EQ(log.At(log.FirstNumber()).Bytes.size(), 5000u);
+    log.Append(MidiDirection::Out, ParamOut, 6);
+    EXPECT_EQ(log.Size(), 1u);
+    EXPECT_EQ(log.ByteCount(), ParamOut.size());
+    log.Clear();
+    EXPECT_EQ(log.ByteCount(), 0u);
 }
 
 // Many messages reach the list as one insertion per refresh, rows that left the ring leave the
@@ -192,6 +213,49 @@ TEST_F(MonitorWindow, SavesTheListedSysExByteForByteOrTheLinesAsText) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].endsWith("note on ch 1  C3 100"));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// Firmware or samples sent by another device on the bus: each row shows the first bytes and the
+// length, painting stays quick, the ring keeps no more than its bytes allow, and what it keeps is
+// saved whole.
+TEST_F(MonitorWindow, AMegabyteOfForeignSysExIsListedShortAndTheRingIsBoundedByBytes) {
+    QTemporaryDir folder;
+    Bytes firmware(1 << 20, 0x11);
+    firmware.front() = 0xF0;
+    firmware.back() = 0xF7;
+    RecordTraffic();
+    window.Record(MidiDirection::In, firmware);
+    window.Record(MidiDirection::In, firmware);
+    window.Record(MidiDirection::Out, ParamOut);
+    Click("Bytes");
+    window.RefreshList();
+    window.List().scrollToTop();
+    QElapsedTimer painting;
+    painting.start();
+    window.List().viewport()->repaint();
+    EXPECT_LT(painting.elapsed(), 100);
+    for (const int row : {4, 5}) {
+        for (const int column : {MonitorModel::ColumnMessage, MonitorModel::ColumnBytes}) {
+            for (const int role : {Qt::DisplayRole, Qt::ToolTipRole}) {
+                const QString text = window.Model().index(row, column).data(role).toString();
+                EXPECT_LT(text.size(), 300);
+                EXPECT_TRUE(text.endsWith(" ... (1048576 bytes)")) << text.toStdString();
+            }
+        }
+        EXPECT_LT(window.Model().RowText(row).size(), 300);
+    }
+    ASSERT_TRUE(window.SaveTo(folder.filePath("firmware.syx")));
+    EXPECT_EQ(
+        QFileInfo(folder.filePath("firmware.syx")).size(),
+        qint64(ParamOut.size() * 2 + RequestOut.size() + ForeignIn.size() + 2 * firmware.size()));
+
+    const std::size_t fitting = MonitorLog::DefaultByteCapacity / firmware.size();
+    for (std::size_t i = 0; i < fitting + 4; ++i) {
+        window.Record(MidiDirection::In, firmware);
+    }
+    EXPECT_LE(window.Log().ByteCount(), MonitorLog::DefaultByteCapacity);
+    EXPECT_EQ(window.Log().Size(), fitting);
+    EXPECT_EQ(ListedRows(), static_cast<int>(fitting));
 }
 
 TEST_F(MonitorWindow, SavingNothingOrToAnUnwritablePlaceSaysSoAndWritesNothing) {
