@@ -180,9 +180,13 @@ void UserBankTransfers::SendEnded(const TransferResult& result) {
         return;
     case TransferOutcome::TimedOut:
     case TransferOutcome::WrongBlockSize:
+    case TransferOutcome::Garbled:
         Window.UserPrompts().ShowError(
-            QStringLiteral("%1 did not answer while its performances were read %2: %3")
+            QStringLiteral("%1 %2 while its performances were read %3: %4")
                 .arg(userBank,
+                     result.Outcome == TransferOutcome::Garbled
+                         ? QStringLiteral("answered with garbled data")
+                         : QStringLiteral("did not answer"),
                      result.SlotsDone.empty() ? QStringLiteral("for the backup; nothing was sent")
                                               : QStringLiteral("back; they were sent"),
                      SlotList(result.SlotsDone.empty() ? result.SlotsNotDone : result.SlotsDone)),

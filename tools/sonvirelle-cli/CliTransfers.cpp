@@ -78,6 +78,9 @@ std::string OutcomeText(const TransferResult& result) {
         return "the instrument did not answer";
     case TransferOutcome::WrongBlockSize:
         return "the instrument answered with a block of the wrong size";
+    case TransferOutcome::Garbled:
+        return "an answer of the instrument arrived garbled (its check byte does not fit its "
+               "data)";
     case TransferOutcome::LinkLost:
         return result.Problem;
     case TransferOutcome::BackupFailed:
