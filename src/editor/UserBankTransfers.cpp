@@ -6,6 +6,7 @@
 #include "VoiceCatalogue.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QStandardPaths>
 
 namespace sonvirelle {
@@ -14,6 +15,22 @@ namespace {
 
 QString SlotList(const std::vector<int>& slotNumbers) {
     return QString::fromStdString(DescribeSlots(slotNumbers));
+}
+
+QString TimeText(KnownUserBank::Time seconds) {
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+}
+
+// "read on 16.12.2026 06:10", or between two times when the slots were read at different times.
+QString WhenRead(const KnownUserBank& known) {
+    const auto between = known.ReadBetween();
+    if (!between) {
+        return QStringLiteral("last read (at a time not recorded)");
+    }
+    const QString first = TimeText(between->first);
+    const QString last = TimeText(between->second);
+    return first == last ? QStringLiteral("read on %1").arg(first)
+                         : QStringLiteral("read between %1 and %2").arg(first, last);
 }
 
 } // namespace
@@ -86,6 +103,16 @@ void UserBankTransfers::SendChanges(int userBank) {
                           QStringLiteral("nothing sent"));
         return;
     }
+    // What is known may be old: the instrument's own panel changes nothing the editor sees.
+    const QString question =
+        QStringLiteral("These performances of the active bank differ from what User-%1 on "
+                       "\"%2\" held when it was %3: %4.\nWhatever was changed on the "
+                       "instrument itself since then is not known.\n\nSend them?")
+            .arg(userBank)
+            .arg(port, WhenRead(known), SlotList(changed));
+    if (!Window.UserPrompts().AskYesNo(question, QStringLiteral("Send changes"))) {
+        return;
+    }
     UserBank = userBank;
     TransferOptions options = Options(userBank, std::move(changed));
     options.Backup = true;
@@ -97,6 +124,14 @@ void UserBankTransfers::Start(TPerfBank& bank, TransferOptions options, bool sen
     TransferBank = &bank;
     TransferUsed = options;
     TransferPort = Window.Port().MidiOutDevice();
+    if (sending && !ForgetBeforeSending(options)) {
+        Window.UserPrompts().ShowError(
+            QStringLiteral("What User-%1 holds could not be noted in %2: nothing was sent.")
+                .arg(options.UserBank)
+                .arg(KnownBanks.Where()),
+            QStringLiteral("Send-error"));
+        return;
+    }
     Window.setEnabled(false);
     if (sending) {
         Engine.Send(bank, std::move(options));
@@ -105,15 +140,26 @@ void UserBankTransfers::Start(TPerfBank& bank, TransferOptions options, bool sen
     }
 }
 
+// A send that never ends (the program killed, the machine off) must not leave its slots known
+// as they were before it; so they are forgotten on disk before the first byte leaves.
+bool UserBankTransfers::ForgetBeforeSending(const TransferOptions& options) const {
+    if (TransferPort.isEmpty() ||
+        !KnownBanks.Load(TransferPort, options.UserBank).AnyKnown(options.Slots)) {
+        return true;
+    }
+    return KnownBanks.Update(TransferPort, options.UserBank,
+                             [&](KnownUserBank& known) { known.Forget(options.Slots); });
+}
+
 // Kept per output port: another instrument, or the same one on another port, is another bank.
 void UserBankTransfers::LearnWhatTheInstrumentHolds(const TransferResult& result) {
     if (TransferBank == nullptr || TransferPort.isEmpty() ||
         result.Outcome == TransferOutcome::BackupFailed) {
         return;
     }
-    KnownUserBank known = KnownBanks.Load(TransferPort, TransferUsed.UserBank);
-    known.Learn(*TransferBank, TransferUsed, result);
-    KnownBanks.Store(TransferPort, TransferUsed.UserBank, known);
+    KnownBanks.Update(TransferPort, TransferUsed.UserBank, [&](KnownUserBank& known) {
+        known.Learn(*TransferBank, TransferUsed, result);
+    });
 }
 
 bool UserBankTransfers::Restore(int userBank, const QString& backupFile) {
