@@ -124,7 +124,8 @@ void UserBankTransfers::Start(TPerfBank& bank, TransferOptions options, bool sen
     TransferBank = &bank;
     TransferUsed = options;
     TransferPort = Window.Port().MidiOutDevice();
-    if (sending && !ForgetBeforeSending(options)) {
+    if (sending && !TransferPort.isEmpty() &&
+        !KnownBanks.ForgetBeforeSending(TransferPort, options)) {
         Window.UserPrompts().ShowError(
             QStringLiteral("What User-%1 holds could not be noted in %2: nothing was sent.")
                 .arg(options.UserBank)
@@ -140,26 +141,12 @@ void UserBankTransfers::Start(TPerfBank& bank, TransferOptions options, bool sen
     }
 }
 
-// A send that never ends (the program killed, the machine off) must not leave its slots known
-// as they were before it; so they are forgotten on disk before the first byte leaves.
-bool UserBankTransfers::ForgetBeforeSending(const TransferOptions& options) const {
-    if (TransferPort.isEmpty() ||
-        !KnownBanks.Load(TransferPort, options.UserBank).AnyKnown(options.Slots)) {
-        return true;
-    }
-    return KnownBanks.Update(TransferPort, options.UserBank,
-                             [&](KnownUserBank& known) { known.Forget(options.Slots); });
-}
-
 // Kept per output port: another instrument, or the same one on another port, is another bank.
 void UserBankTransfers::LearnWhatTheInstrumentHolds(const TransferResult& result) {
-    if (TransferBank == nullptr || TransferPort.isEmpty() ||
-        result.Outcome == TransferOutcome::BackupFailed) {
+    if (TransferBank == nullptr || TransferPort.isEmpty()) {
         return;
     }
-    KnownBanks.Update(TransferPort, TransferUsed.UserBank, [&](KnownUserBank& known) {
-        known.Learn(*TransferBank, TransferUsed, result);
-    });
+    KnownBanks.Learn(TransferPort, *TransferBank, TransferUsed, result);
 }
 
 bool UserBankTransfers::Restore(int userBank, const QString& backupFile) {

@@ -51,7 +51,6 @@ private:
     TransferOptions Options(int userBank, std::vector<int> slotNumbers) const;
     std::string SendProblem(int slot) const;
     void Start(TPerfBank& bank, TransferOptions options, bool sending);
-    bool ForgetBeforeSending(const TransferOptions& options) const;
     void LearnWhatTheInstrumentHolds(const TransferResult& result);
     void SendEnded(const TransferResult& result);
 

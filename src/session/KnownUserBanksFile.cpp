@@ -104,4 +104,21 @@ bool KnownUserBanksFile::Update(const QString& port, int userBank,
            file.write(QJsonDocument(all).toJson(QJsonDocument::Compact)) >= 0 && file.commit();
 }
 
+bool KnownUserBanksFile::ForgetBeforeSending(const QString& port,
+                                             const TransferOptions& options) const {
+    return !Load(port, options.UserBank).AnyKnown(options.Slots) ||
+           Update(port, options.UserBank,
+                  [&](KnownUserBank& known) { known.Forget(options.Slots); });
+}
+
+bool KnownUserBanksFile::Learn(const QString& port, const TPerfBank& bank,
+                               const TransferOptions& options, const TransferResult& result) const {
+    // A send whose backup failed sent nothing.
+    if (result.Outcome == TransferOutcome::BackupFailed) {
+        return true;
+    }
+    return Update(port, options.UserBank,
+                  [&](KnownUserBank& known) { known.Learn(bank, options, result); });
+}
+
 } // namespace sonvirelle

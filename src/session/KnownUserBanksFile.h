@@ -25,6 +25,15 @@ public:
     bool Update(const QString& port, int userBank,
                 const std::function<void(KnownUserBank&)>& change) const;
 
+    // Before a send: its slots are forgotten, so that a send that never ends (the program
+    // killed, the machine off) leaves them unknown. Writes only when one of them is known;
+    // false when that write failed.
+    bool ForgetBeforeSending(const QString& port, const TransferOptions& options) const;
+    // After a transfer: what it proved (KnownUserBank::Learn). False when it could not be
+    // written.
+    bool Learn(const QString& port, const TPerfBank& bank, const TransferOptions& options,
+               const TransferResult& result) const;
+
     const QString& Where() const { return Path; }
 
 private:

@@ -103,9 +103,7 @@ public:
         : Port(QString::fromStdString(port)), File(KnownUserBanksFile::DefaultPath()) {}
 
     bool ForgetBeforeSending(const TransferOptions& transfer) const {
-        if (!File.Load(Port, transfer.UserBank).AnyKnown(transfer.Slots) ||
-            File.Update(Port, transfer.UserBank,
-                        [&](KnownUserBank& known) { known.Forget(transfer.Slots); })) {
+        if (File.ForgetBeforeSending(Port, transfer)) {
             return true;
         }
         std::cerr << "sonvirelle-cli: what User-" << transfer.UserBank
@@ -116,11 +114,7 @@ public:
 
     void Learn(const TPerfBank& bank, const TransferOptions& transfer,
                const TransferResult& result) const {
-        if (result.Outcome == TransferOutcome::BackupFailed) {
-            return;
-        }
-        if (!File.Update(Port, transfer.UserBank,
-                         [&](KnownUserBank& known) { known.Learn(bank, transfer, result); })) {
+        if (!File.Learn(Port, bank, transfer, result)) {
             std::cerr << "sonvirelle-cli: " << File.Where().toStdString()
                       << " could not be written\n";
         }
