@@ -34,6 +34,7 @@ double Measure(EmulatorFaults faults, const Step& start, const Step& prepare = {
         backends.push_back(std::make_unique<BuiltInEmulatorBackend>(faults));
         return backends;
     });
+    window.Prompts.AgreeToQuestions = true;
     if (prepare) {
         prepare(*window);
     }

@@ -60,6 +60,9 @@ private:
 class PrintingPrompts : public EditorPrompts {
 public:
     int Shown = 0;
+    // Questions a benchmark expects (the send of changes asks before it sends) are answered yes
+    // and not counted.
+    bool AgreeToQuestions = false;
     void ShowBankError(const std::string& text) override { Print("bank error", text.c_str()); }
     bool ConfirmOverwrite(const std::string&) override { return true; }
     void ShowMidiError(const QString& text) override { Print("MIDI error", qPrintable(text)); }
@@ -67,6 +70,9 @@ public:
         Print(qPrintable(caption), qPrintable(text));
     }
     bool AskYesNo(const QString& text, const QString& caption) override {
+        if (AgreeToQuestions) {
+            return true;
+        }
         Print(qPrintable(caption), qPrintable(text));
         return false;
     }

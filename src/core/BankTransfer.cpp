@@ -171,23 +171,38 @@ bool BankTransfer::FromAnotherRequest(TPerfBank& receiver) {
            SysExAddress{frame[6], frame[7], frame[8]} != *address;
 }
 
+// An answer of the awaited length whose bytes were changed on the way. One of another length is
+// left to the length check.
+bool BankTransfer::Garbled(TPerfBank& receiver, int length) {
+    const int expected = receiver.ExpectedBytes + static_cast<int>(BulkDumpOverhead);
+    return length == expected &&
+           !BulkDumpIntact(std::span<const std::uint8_t>(receiver.SysExBuffer().data(),
+                                                         static_cast<std::size_t>(length)));
+}
+
 bool BankTransfer::HandleSysEx(int length) {
     if (!Receiving()) {
         return false;
     }
     TPerfBank& receiver = Receiver();
     receiver.TakeFrame(length);
-    if (Options.Retries > 0) {
-        if (FromAnotherRequest(receiver)) {
-            return true;
-        }
-        const int expected = receiver.ExpectedBytes + static_cast<int>(BulkDumpOverhead);
-        if (length != expected && RetriesUsed < Options.Retries) {
-            AnswerMissing();
-            return true;
-        }
+    if (Options.Retries > 0 && FromAnotherRequest(receiver)) {
+        return true;
+    }
+    const int expected = receiver.ExpectedBytes + static_cast<int>(BulkDumpOverhead);
+    const bool garbled = Garbled(receiver, length);
+    const bool malformed = garbled || (Options.Retries > 0 && length != expected);
+    if (malformed && RetriesUsed < Options.Retries) {
+        AnswerMissing();
+        return true;
     }
     const int slot = receiver.DestPerf;
+    if (garbled) {
+        // Taken, its data would pass for the performance; the slot keeps what it held.
+        Status("Garbled answer!", ThreeDigits(slot + 1));
+        Finish(TransferOutcome::Garbled);
+        return true;
+    }
     receiver.AcceptFrame(length);
     if (receiver.Receiving) {
         RetriesUsed = 0;

@@ -27,7 +27,9 @@ struct TransferOptions {
     int PauseMs = 100;
     int AnswerTimeoutMs = 1000;
     // How often a missing, late or malformed answer is asked for again. With retries an answer
-    // must also carry the address of its request; without, its length alone decides.
+    // must also carry the address of its request; without, its length decides. An answer whose
+    // check byte does not fit is never taken: it is asked for again, or ends the transfer with
+    // the slot as it was.
     int Retries = 0;
     // Before a send: receive the slots about to be overwritten and hand them to OnBackup.
     bool Backup = false;
@@ -42,6 +44,7 @@ enum class TransferOutcome {
     Done,
     TimedOut,       // an answer did not come, also after the retries
     WrongBlockSize, // an answer of the wrong length, also after the retries
+    Garbled,        // an answer whose check byte does not fit its data, also after the retries
     LinkLost,       // the output cannot reach the instrument (SendProblem)
     BackupFailed,   // OnBackup refused: nothing was sent
     Differs,        // sent, but slots read back differently
@@ -110,6 +113,7 @@ private:
     void ArmAnswer();
     void AnswerMissing();
     static bool FromAnotherRequest(TPerfBank& receiver);
+    static bool Garbled(TPerfBank& receiver, int length);
     void SlotReceived(int slot);
     void SendSlot(int slot);
     void AfterSlot();

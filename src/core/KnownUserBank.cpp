@@ -3,6 +3,7 @@
 #include "TPerfBank.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace sonvirelle {
 
@@ -34,10 +35,17 @@ KnownUserBank::Fingerprint KnownUserBank::Of(const PerformanceRecord& record) {
     return hash;
 }
 
-void KnownUserBank::Learn(const TPerfBank& bank, const std::vector<int>& slotNumbers) {
+KnownUserBank::Time KnownUserBank::Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void KnownUserBank::Learn(const TPerfBank& bank, const std::vector<int>& slotNumbers, Time when) {
     for (const int slot : slotNumbers) {
         if (IsValidSlot(slot)) {
             Slots[static_cast<std::size_t>(slot)] = Of(SlotOf(bank, slot));
+            ReadAt[static_cast<std::size_t>(slot)] = when;
         }
     }
 }
@@ -46,14 +54,15 @@ void KnownUserBank::Forget(const std::vector<int>& slotNumbers) {
     for (const int slot : slotNumbers) {
         if (IsValidSlot(slot)) {
             Slots[static_cast<std::size_t>(slot)].reset();
+            ReadAt[static_cast<std::size_t>(slot)] = 0;
         }
     }
 }
 
 void KnownUserBank::Learn(const TPerfBank& bank, const TransferOptions& options,
-                          const TransferResult& result) {
+                          const TransferResult& result, Time when) {
     if (!result.Sending) {
-        Learn(bank, result.SlotsDone);
+        Learn(bank, result.SlotsDone, when);
         return;
     }
     // A send stopped half-way may have changed a slot it reports as not sent.
@@ -62,12 +71,32 @@ void KnownUserBank::Learn(const TPerfBank& bank, const TransferOptions& options,
         std::vector<int> same = result.SlotsDone;
         std::erase_if(
             same, [&](int slot) { return std::ranges::count(result.SlotsDiffering, slot) > 0; });
-        Learn(bank, same);
+        Learn(bank, same, when);
     }
 }
 
 bool KnownUserBank::NothingKnown() const {
     return std::ranges::none_of(Slots, [](const auto& slot) { return slot.has_value(); });
+}
+
+bool KnownUserBank::AnyKnown(const std::vector<int>& slotNumbers) const {
+    return std::ranges::any_of(slotNumbers, [&](int slot) {
+        return IsValidSlot(slot) && Slots[static_cast<std::size_t>(slot)].has_value();
+    });
+}
+
+std::optional<std::pair<KnownUserBank::Time, KnownUserBank::Time>>
+KnownUserBank::ReadBetween() const {
+    std::optional<std::pair<Time, Time>> between;
+    for (std::size_t slot = 0; slot < Slots.size(); ++slot) {
+        if (!Slots[slot] || ReadAt[slot] == 0) {
+            continue;
+        }
+        const Time at = ReadAt[slot];
+        between = between ? std::pair(std::min(between->first, at), std::max(between->second, at))
+                          : std::pair(at, at);
+    }
+    return between;
 }
 
 std::vector<int> KnownUserBank::SlotsToSend(const TPerfBank& bank) const {

@@ -53,6 +53,17 @@ std::uint8_t BulkDumpChecksum(std::span<const std::uint8_t> frame, std::size_t c
     return static_cast<std::uint8_t>((128 - sum % 128) % 128);
 }
 
+bool BulkDumpIntact(std::span<const std::uint8_t> frame) {
+    if (frame.size() < BulkDumpOverhead) {
+        return false;
+    }
+    const std::size_t count = frame.size() - BulkDumpOverhead;
+    const std::size_t checkByte = BulkDumpDataStart + count;
+    const bool sevenBit = std::ranges::all_of(frame.subspan(4, checkByte - 3),
+                                              [](std::uint8_t byte) { return byte < 0x80; });
+    return sevenBit && frame[checkByte] == BulkDumpChecksum(frame, count);
+}
+
 bool IsSystemSettingsDump(std::span<const std::uint8_t> frame) {
     constexpr std::size_t Count = 26;
     if (frame.size() != Count + BulkDumpOverhead || frame[0] != BulkDumpHeader[0] ||

@@ -52,6 +52,10 @@ constexpr std::uint8_t CommonAddressLow(int recordOffset) {
 // The check byte that makes the low seven bits of count, address and data sum to zero.
 std::uint8_t BulkDumpChecksum(std::span<const std::uint8_t> frame, std::size_t count);
 
+// A bulk dump (frame holds exactly its bytes) as the instrument sent it: no byte between the
+// header and the check byte has its top bit set, and the check byte fits count, address and data.
+bool BulkDumpIntact(std::span<const std::uint8_t> frame);
+
 // A whole system-settings dump as the instrument answers the system request: 26 data bytes from
 // address 50 00 00, any device number, with a right check byte.
 bool IsSystemSettingsDump(std::span<const std::uint8_t> frame);

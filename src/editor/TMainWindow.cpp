@@ -805,6 +805,14 @@ void TMainWindow::UserBankReceiveEnded(const TransferResult& result) {
             Prompts->ShowError(QString::fromLatin1(ReceiveTimeoutText),
                                QString::fromLatin1(ReceiveErrorCaption));
         }
+        if (result.Outcome == TransferOutcome::Garbled && !result.SlotsNotDone.empty()) {
+            Prompts->ShowError(
+                QStringLiteral("The instrument's answer for performance %1 arrived garbled (its "
+                               "check byte does not fit its data). The receive stopped; that "
+                               "slot keeps what it held.")
+                    .arg(QString::fromStdString(ThreeDigits(result.SlotsNotDone.front() + 1))),
+                QString::fromLatin1(ReceiveErrorCaption));
+        }
         // The list shows the performances that did arrive, and a slot a wrong-length answer
         // emptied; they are one step.
         setEnabled(true);

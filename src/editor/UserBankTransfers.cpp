@@ -6,6 +6,7 @@
 #include "VoiceCatalogue.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QStandardPaths>
 
 namespace sonvirelle {
@@ -14,6 +15,22 @@ namespace {
 
 QString SlotList(const std::vector<int>& slotNumbers) {
     return QString::fromStdString(DescribeSlots(slotNumbers));
+}
+
+QString TimeText(KnownUserBank::Time seconds) {
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+}
+
+// "read on 16.12.2026 06:10", or between two times when the slots were read at different times.
+QString WhenRead(const KnownUserBank& known) {
+    const auto between = known.ReadBetween();
+    if (!between) {
+        return QStringLiteral("last read (at a time not recorded)");
+    }
+    const QString first = TimeText(between->first);
+    const QString last = TimeText(between->second);
+    return first == last ? QStringLiteral("read on %1").arg(first)
+                         : QStringLiteral("read between %1 and %2").arg(first, last);
 }
 
 } // namespace
@@ -86,6 +103,16 @@ void UserBankTransfers::SendChanges(int userBank) {
                           QStringLiteral("nothing sent"));
         return;
     }
+    // What is known may be old: the instrument's own panel changes nothing the editor sees.
+    const QString question =
+        QStringLiteral("These performances of the active bank differ from what User-%1 on "
+                       "\"%2\" held when it was %3: %4.\nWhatever was changed on the "
+                       "instrument itself since then is not known.\n\nSend them?")
+            .arg(userBank)
+            .arg(port, WhenRead(known), SlotList(changed));
+    if (!Window.UserPrompts().AskYesNo(question, QStringLiteral("Send changes"))) {
+        return;
+    }
     UserBank = userBank;
     TransferOptions options = Options(userBank, std::move(changed));
     options.Backup = true;
@@ -97,6 +124,15 @@ void UserBankTransfers::Start(TPerfBank& bank, TransferOptions options, bool sen
     TransferBank = &bank;
     TransferUsed = options;
     TransferPort = Window.Port().MidiOutDevice();
+    if (sending && !TransferPort.isEmpty() &&
+        !KnownBanks.ForgetBeforeSending(TransferPort, options)) {
+        Window.UserPrompts().ShowError(
+            QStringLiteral("What User-%1 holds could not be noted in %2: nothing was sent.")
+                .arg(options.UserBank)
+                .arg(KnownBanks.Where()),
+            QStringLiteral("Send-error"));
+        return;
+    }
     Window.setEnabled(false);
     if (sending) {
         Engine.Send(bank, std::move(options));
@@ -107,13 +143,10 @@ void UserBankTransfers::Start(TPerfBank& bank, TransferOptions options, bool sen
 
 // Kept per output port: another instrument, or the same one on another port, is another bank.
 void UserBankTransfers::LearnWhatTheInstrumentHolds(const TransferResult& result) {
-    if (TransferBank == nullptr || TransferPort.isEmpty() ||
-        result.Outcome == TransferOutcome::BackupFailed) {
+    if (TransferBank == nullptr || TransferPort.isEmpty()) {
         return;
     }
-    KnownUserBank known = KnownBanks.Load(TransferPort, TransferUsed.UserBank);
-    known.Learn(*TransferBank, TransferUsed, result);
-    KnownBanks.Store(TransferPort, TransferUsed.UserBank, known);
+    KnownBanks.Learn(TransferPort, *TransferBank, TransferUsed, result);
 }
 
 bool UserBankTransfers::Restore(int userBank, const QString& backupFile) {
@@ -180,9 +213,13 @@ void UserBankTransfers::SendEnded(const TransferResult& result) {
         return;
     case TransferOutcome::TimedOut:
     case TransferOutcome::WrongBlockSize:
+    case TransferOutcome::Garbled:
         Window.UserPrompts().ShowError(
-            QStringLiteral("%1 did not answer while its performances were read %2: %3")
+            QStringLiteral("%1 %2 while its performances were read %3: %4")
                 .arg(userBank,
+                     result.Outcome == TransferOutcome::Garbled
+                         ? QStringLiteral("answered with garbled data")
+                         : QStringLiteral("did not answer"),
                      result.SlotsDone.empty() ? QStringLiteral("for the backup; nothing was sent")
                                               : QStringLiteral("back; they were sent"),
                      SlotList(result.SlotsDone.empty() ? result.SlotsNotDone : result.SlotsDone)),

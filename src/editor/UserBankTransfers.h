@@ -28,7 +28,8 @@ public:
     // message shown, when the file cannot be read.
     bool Restore(int userBank, const QString& backupFile);
     // Sends only the slots of the active bank that user bank 1 or 2 is not known to hold, backed
-    // up and verified. When nothing is known of that bank, asks whether to send the whole bank.
+    // up and verified, once the user agrees with the list and the time it was read. When nothing
+    // is known of that bank, asks whether to send the whole bank.
     void SendChanges(int userBank);
 
     // After a receive that stopped: its user bank and the slots that did not arrive.

@@ -167,6 +167,9 @@ Zq4nEmulator::AnswerDumpRequest(std::span<const std::uint8_t> message) {
     SysExBufferArray frame{};
     const std::size_t length =
         WriteBulkDump(frame, address, std::span<const std::uint8_t>(block->bytes, count));
+    if (DumpRequests == Faults.GarbleAnswer) {
+        frame[BulkDumpDataStart] ^= 0x01;
+    }
     return std::vector<std::uint8_t>(frame.begin(), frame.begin() + length);
 }
 

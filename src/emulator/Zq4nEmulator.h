@@ -23,6 +23,9 @@ namespace sonvirelle {
 struct EmulatorFaults {
     int DropAnswer = 0;  // the Nth dump request is ignored
     int WrongLength = 0; // the Nth dump request is answered with one data byte too few
+    // The Nth dump request is answered with its first data byte changed after the check byte
+    // was made, as a bad cable would.
+    int GarbleAnswer = 0;
 };
 
 inline constexpr int UserBankCount = 2;

@@ -41,7 +41,7 @@ public:
     }
 };
 
-enum class Fault { Lost, Late, Short, WrongSlot };
+enum class Fault { Lost, Late, Short, WrongSlot, Garbled };
 
 struct TimedFrame {
     int at;
@@ -96,6 +96,10 @@ public:
             return;
         case Fault::WrongSlot:
             (*answer)[7] = static_cast<std::uint8_t>(((*answer)[7] + 1) % 128);
+            Answers.emplace(Clock.Now, std::move(*answer));
+            return;
+        case Fault::Garbled: // a data byte changed on the cable, the check byte as sent
+            (*answer)[BulkDumpDataStart] ^= 0x01;
             Answers.emplace(Clock.Now, std::move(*answer));
             return;
         }
@@ -348,6 +352,32 @@ const ReceiveFault ReceiveFaultCases[] = {
      {0},
      1,
      {"Wrong blocksize!", ""}},
+    {"GarbledWithoutRetriesIsNotTakenAndTheSlotKept",
+     {{10, Fault::Garbled}},
+     0,
+     Concat({AllRequests(1, 0), RequestsFor(1, {{1, 0}, {1, 1}, {1, 2}})}),
+     TransferOutcome::Garbled,
+     {0},
+     -1,
+     {"Garbled answer!", "002"}},
+    {"GarbledIsAskedForAgainAtOnce",
+     {{10, Fault::Garbled}},
+     1,
+     Concat({AllRequests(1, 0),
+             RequestsFor(1, {{1, 0}, {1, 1}, {1, 2}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}}),
+             AllRequests(1, 2)}),
+     TransferOutcome::Done,
+     {0, 1, 2},
+     -1,
+     {"3 - 003Inst ", "Receiving Layer4"}},
+    {"GarbledAgainAfterTheRetriesEndsTheReceive",
+     {{10, Fault::Garbled}, {11, Fault::Garbled}},
+     1,
+     Concat({AllRequests(1, 0), RequestsFor(1, {{1, 0}, {1, 1}, {1, 2}, {1, 2}})}),
+     TransferOutcome::Garbled,
+     {0},
+     -1,
+     {"Garbled answer!", "002"}},
     {"WrongSlotIsNotTakenForTheSlotAsked",
      {{10, Fault::WrongSlot}},
      1,

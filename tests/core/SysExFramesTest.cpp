@@ -9,6 +9,7 @@
 namespace sonvirelle {
 namespace {
 
+using testing::Bytes;
 using testing::FakeMidiLink;
 using testing::Hex;
 using testing::ToHex;
@@ -114,6 +115,33 @@ TEST_F(Frames, DumpRequestsAddressOneBlock) {
     EXPECT_EQ(LastSent(), "F0 43 20 63 78 09 40 F7");
     EXPECT_EQ(bank.ExpectedBytes, 21);
     EXPECT_EQ(bank.BlockType, 1);
+}
+
+// A byte changed on the cable shows in the check byte; one that gained its top bit leaves the
+// seven-bit sum as it was and must be caught on its own.
+TEST(BulkDumpCheck, TakesOnlyTheFrameAsItWasSent) {
+    Bytes sent(SysExBufferSize);
+    const std::uint8_t data[] = {0x10, 0x20, 0x7F, 0x00};
+    sent.resize(WriteBulkDump(sent, {0x78, 0x00, 0x40}, data));
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> change;
+        bool intact;
+    };
+    const Case cases[] = {
+        {"as sent", [](Bytes&) {}, true},
+        {"data byte changed", [](Bytes& frame) { frame[BulkDumpDataStart + 1] ^= 0x04; }, false},
+        {"data byte with its top bit", [](Bytes& frame) { frame[BulkDumpDataStart] |= 0x80; },
+         false},
+        {"address changed", [](Bytes& frame) { frame[7] ^= 0x01; }, false},
+        {"check byte changed", [](Bytes& frame) { frame[frame.size() - 2] ^= 0x01; }, false},
+        {"shorter than any dump", [](Bytes& frame) { frame.resize(BulkDumpOverhead - 1); }, false},
+    };
+    for (const Case& c : cases) {
+        Bytes frame = sent;
+        c.change(frame);
+        EXPECT_EQ(BulkDumpIntact(frame), c.intact) << c.what;
+    }
 }
 
 TEST_F(Frames, SendEnabledGatesParameterChangesButNotDumps) {

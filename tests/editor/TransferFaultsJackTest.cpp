@@ -103,6 +103,15 @@ const ReceiveFault ReceiveFaultCases[] = {
      1,
      true,
      {"Wrong blocksize!", ""}},
+    {"GarbledAnswer",
+     {.GarbleAnswer = 10},
+     std::chrono::milliseconds(0),
+     {QStringLiteral("Receive-error: The instrument's answer for performance 002 arrived garbled "
+                     "(its check byte does not fit its data). The receive stopped; that slot "
+                     "keeps what it held.")},
+     1,
+     false,
+     {"Garbled answer!", "002"}},
     {"AnswersTooLate",
      {},
      std::chrono::milliseconds(1100),

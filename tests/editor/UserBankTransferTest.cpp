@@ -12,6 +12,7 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -376,8 +377,15 @@ TEST_F(UserBankTransfer, SendChangesSendsOnlyWhatTheUserBankIsNotKnownToHold) {
         bank.InitPerformance(slot, true);
     }
     bank.CopyIn(2, Named(SlotName("Mine", 2)));
+    Prompts.YesToQuestions = true;
     mark = Mark();
     ChooseFromMenu(1, QStringLiteral("Send changes to User-1"));
+    ASSERT_EQ(Prompts.Questions.size(), 2);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_TRUE(Prompts.Questions.back().contains(QStringLiteral("when it was read on ") + today))
+        << Prompts.Questions.back().toStdString();
+    EXPECT_TRUE(Prompts.Questions.back().contains(QStringLiteral(": 003.")))
+        << Prompts.Questions.back().toStdString();
     WaitForTransfer();
     const std::vector<Heard> heard = HeardSince(mark);
     ASSERT_EQ(heard.size(), 21u) << "slot 3 backed up, sent and read back";
@@ -399,7 +407,7 @@ TEST_F(UserBankTransfer, SendChangesSendsOnlyWhatTheUserBankIsNotKnownToHold) {
         Window->Controls().Get<TVurxLCD>("LCDPerformance").Text(),
         QStringList({QStringLiteral("User-1 is up to date"), QStringLiteral("nothing sent")}));
     EXPECT_TRUE(HeardSince(mark).empty());
-    EXPECT_EQ(Prompts.Questions.size(), 1);
+    EXPECT_EQ(Prompts.Questions.size(), 2);
     EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
 }
 
@@ -542,6 +550,113 @@ TEST_F(ReceiveIntegrity, ATableOfStatesAReceiveCanStartIn) {
         }
         Window.reset();
     }
+}
+
+// The knowledge of a user bank lives in one file that every transfer keeps true, whichever
+// program made it and however it ended.
+class KnownUserBankFile : public UserBankTransfer {
+protected:
+    QTemporaryDir Data;
+    QString KnownFile = Data.filePath(QStringLiteral("Orvanto/Sonvirelle/known-user-banks.json"));
+
+    void OpenKnowing() {
+        ASSERT_NO_FATAL_FAILURE(Open(PlainTransfers()));
+        Window->Transfers().SetKnownBanksFile(KnownFile);
+        OnInstrument([](Zq4nEmulator& instrument) {
+            for (int slot = 0; slot < BankSize; ++slot) {
+                instrument.UserBank(1)[static_cast<std::size_t>(slot)] =
+                    Named(SlotName("Recv", slot));
+            }
+        });
+        Click("BtnPageBank");
+    }
+
+    // The active bank holds what was received into slots 1..count, and nothing after them.
+    void ShowReceived(int count) {
+        TPerfBank& bank = Window->State().ActiveBank();
+        for (int slot = 0; slot < BankSize; ++slot) {
+            if (slot < count) {
+                bank.CopyIn(slot, Named(SlotName("Recv", slot)));
+            } else {
+                bank.InitPerformance(slot, true);
+            }
+        }
+    }
+
+    void ExpectNotUpToDate() {
+        EXPECT_NE(Window->Controls().Get<TVurxLCD>("LCDPerformance").Text().value(0),
+                  QStringLiteral("User-1 is up to date"));
+    }
+};
+
+// The editor received slots 1..4; the command-line tool then sent another bank there.
+TEST_F(KnownUserBankFile, SendChangesKnowsWhatTheCommandLineToolSent) {
+    ASSERT_NO_FATAL_FAILURE(OpenKnowing());
+    Window->Transfers().Receive(1, TransferOptions::Range(0, 3));
+    WaitForTransfer();
+
+    BankWorkspace workspace;
+    TPerfBank other(nullptr, workspace);
+    for (int slot = 0; slot < BankSize; ++slot) {
+        other.CopyIn(slot, Named(SlotName("Othr", slot)));
+    }
+    const QString otherFile = Data.filePath(QStringLiteral("other.SPB"));
+    ASSERT_TRUE(other.SaveBankFile(otherFile.toStdString(), false, 0));
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), Data.path());
+    cli.setProcessEnvironment(environment);
+    cli.start(QStringLiteral(SONVIRELLE_CLI),
+              {QStringLiteral("send"), otherFile, QStringLiteral("--user-bank"),
+               QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("4"),
+               QStringLiteral("--emulator")});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+    ShowReceived(4);
+    Prompts.YesToQuestions = false;
+    const std::size_t mark = Mark();
+    ChooseFromMenu(1, QStringLiteral("Send changes to User-1"));
+    ExpectNotUpToDate();
+    ASSERT_EQ(Prompts.Questions.size(), 1);
+    EXPECT_TRUE(Prompts.Questions.front().contains(QStringLiteral(": 001-004.")))
+        << Prompts.Questions.front().toStdString();
+    EXPECT_TRUE(HeardSince(mark).empty()) << "No sends nothing";
+}
+
+// "Send changes" ended half-way as a killed program ends: no word of how it ended. The slots
+// it was sending are unknown, so undoing the edits and sending the changes sends them again.
+TEST_F(KnownUserBankFile, ASendThatNeverEndedLeavesItsSlotsUnknown) {
+    ASSERT_NO_FATAL_FAILURE(OpenKnowing());
+    Window->Transfers().Receive(1, TransferOptions::Range(0, 24));
+    WaitForTransfer();
+    ShowReceived(25);
+    TPerfBank& bank = Window->State().ActiveBank();
+    for (int slot = 0; slot < 20; ++slot) {
+        bank.CopyIn(slot, Named(SlotName("Mine", slot)));
+    }
+    ChooseFromMenu(1, QStringLiteral("Send changes to User-1"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            bool sent = false;
+            OnInstrument([&](Zq4nEmulator& instrument) {
+                sent = instrument.UserBank(1)[10] == Named(SlotName("Mine", 10));
+            });
+            return sent;
+        },
+        std::chrono::seconds(30)));
+    Window->Transfers().Stop();
+    Window.reset();
+
+    ASSERT_NO_FATAL_FAILURE(OpenKnowing());
+    ShowReceived(25); // the edits undone; slots 21..25 were not sent and stay known
+    Prompts.Questions.clear();
+    Prompts.YesToQuestions = false;
+    ChooseFromMenu(1, QStringLiteral("Send changes to User-1"));
+    ExpectNotUpToDate();
+    ASSERT_EQ(Prompts.Questions.size(), 1);
+    EXPECT_TRUE(Prompts.Questions.front().contains(QStringLiteral(": 001-020.")))
+        << Prompts.Questions.front().toStdString();
 }
 
 } // namespace

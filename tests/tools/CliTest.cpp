@@ -395,6 +395,70 @@ TEST_F(CommandLineTool, DiffAsJsonListsTheDifferencesWithTheirValues) {
     EXPECT_EQ(equal.out, "[]\n");
 }
 
+// The transfers against the built-in instrument (every slot the default performance), with a
+// data folder of the test's own for the backups.
+class TransferCommands : public CommandLineTool {
+protected:
+    void SetUp() override {
+        CommandLineTool::SetUp();
+        ::setenv("XDG_DATA_HOME", PathOf("data").c_str(), 1);
+    }
+    fs::path BackupFolder() const { return PathOf("data/Orvanto/Sonvirelle/backups"); }
+
+    // A bank whose every slot is a performance of its own: "Live001 ".."Live128 ".
+    std::string MakeFullBank(const std::string& name) const {
+        BankWorkspace workspace;
+        TPerfBank bank(nullptr, workspace);
+        for (int perf = 0; perf < BankSize; ++perf) {
+            bank.SetPerfName(perf, "Live" + std::to_string(1001 + perf).substr(1));
+            bank.SetLFOSpeed(perf, 1, false, perf % 128);
+        }
+        const std::string path = PathOf(name);
+        EXPECT_TRUE(bank.SaveBankFile(path, false, 0));
+        return path;
+    }
+};
+
+TEST_F(TransferCommands, ARangeReceivedIntoABankFileReplacesOnlyThatRangeAndKeepsACopy) {
+    const std::string live = MakeFullBank("live.SPB");
+    const Bytes before = ReadBytes(live);
+    const ProgramRun run = RunCli(
+        {"receive", live, "--user-bank", "1", "--from", "1", "--to", "2", "--force", "--emulator"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("received 001-002 of User-1"), std::string::npos) << run.err;
+
+    BankWorkspace workspace;
+    TPerfBank received(nullptr, workspace);
+    BankWorkspace oldWorkspace;
+    TPerfBank old(nullptr, oldWorkspace);
+    ASSERT_TRUE(received.LoadBankFile(live));
+    ASSERT_TRUE(old.LoadBankFile(MakeFullBank("old.SPB")));
+    EXPECT_EQ(received.GetPerfName(0), "InitPerf");
+    EXPECT_EQ(received.GetPerfName(1), "InitPerf");
+    for (int perf = 2; perf < BankSize; ++perf) {
+        PerformanceRecord kept{};
+        PerformanceRecord was{};
+        received.CopyOut(perf, kept);
+        old.CopyOut(perf, was);
+        ASSERT_EQ(kept, was) << "slot " << perf + 1;
+    }
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(BackupFolder())) {
+        copies.push_back(entry.path());
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(copies[0].filename().string().starts_with("live.SPB.")) << copies[0];
+    EXPECT_EQ(ReadBytes(copies[0]), before);
+
+    // Part of a file that is not a bank is not received into: the file stays as it is.
+    std::ofstream(PathOf("notes.SPB")) << "not a bank";
+    const ProgramRun refused = RunCli(
+        {"receive", PathOf("notes.SPB"), "--user-bank", "1", "--to", "2", "--force", "--emulator"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.err;
+    EXPECT_NE(refused.err.find("nothing was received"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadText(PathOf("notes.SPB")), "not a bank");
+}
+
 } // namespace
 } // namespace sonvirelle
 

@@ -1,6 +1,7 @@
 // The bank's bulk exchange against the virtual instrument running as its own program, over a
-// real JACK server: the editor's port on one side, zq4n-emulator on the other.
+// real JACK server: the editor's port or sonvirelle-cli on one side, zq4n-emulator on the other.
 
+#include "ChildProcess.h"
 #include "RtMidiBackend.h"
 #include "TPerfBank.h"
 #include "TVurxMidiPort.h"
@@ -323,6 +324,123 @@ TEST_F(ExchangeOverJack, WrongLengthAnswerEmptiesTheSlot) {
     EXPECT_EQ(Line1s.back(), "Wrong blocksize!");
     EXPECT_EQ(Slot(0), PerformanceRecord{});
     EXPECT_EQ(Done, 0);
+}
+
+// The expected slot of a user-bank receive: a user bank does not send record bytes 73 and 74.
+PerformanceRecord AsReceived(PerformanceRecord record) {
+    record[73] = 40;
+    record[74] = 0;
+    return record;
+}
+
+// sonvirelle-cli against the emulator, with a data folder of the test's own.
+class CommandLineOverJack : public ExchangeOverJack {
+protected:
+    std::string Device() const { return Name + ":" + Name; }
+
+    void StartEmulator(std::vector<std::string> options) {
+        options.insert(options.end(), {"--state", StateFile().string()});
+        Emulator = std::make_unique<EmulatorProgram>(Folder, Name, options);
+        ASSERT_TRUE(Emulator->Ready()) << Emulator->Output();
+    }
+
+    std::unique_ptr<e2e::ChildProcess> StartCli(std::vector<std::string> words) {
+        words.insert(words.begin(), SONVIRELLE_CLI);
+        words.insert(words.end(), {"--api", "jack", "--in", Device(), "--out", Device()});
+        return std::make_unique<e2e::ChildProcess>(
+            words, std::vector<std::string>{"XDG_DATA_HOME=" + (Folder / "data").string()},
+            Folder / ("cli-" + std::to_string(++CliRuns) + ".log"));
+    }
+
+    // Its exit code; what it printed in Cli.
+    int RunCli(std::vector<std::string> words) {
+        const auto cli = StartCli(std::move(words));
+        const auto exitCode = cli->Wait(std::chrono::seconds(60));
+        Cli = cli->Output();
+        return exitCode.value_or(-1);
+    }
+
+    std::string Cli;
+    int CliRuns = 0;
+};
+
+BankMemory LoadBank(const fs::path& file) {
+    BankWorkspace workspace;
+    TPerfBank bank(nullptr, workspace);
+    BankMemory memory{};
+    if (bank.LoadBankFile(file.string())) {
+        for (int slot = 0; slot < BankSize; ++slot) {
+            bank.CopyOut(slot, memory[static_cast<std::size_t>(slot)]);
+        }
+    }
+    return memory;
+}
+
+// The emulator counts the dump requests it answers; the ninth is the Effects block of slot 2.
+TEST_F(CommandLineOverJack, AGarbledAnswerIsAskedForAgainAndWithoutRetriesFailsTheReceive) {
+    BankMemory userBank1 = InitBank();
+    for (int perf = 0; perf < 3; ++perf) {
+        userBank1[static_cast<std::size_t>(perf)] = DistinctRecord(perf);
+    }
+    WriteState(StateFile(), userBank1, InitBank());
+    ASSERT_NO_FATAL_FAILURE(StartEmulator({"--garble-answer", "9"}));
+    const fs::path retried = Folder / "retried.SPB";
+    ASSERT_EQ(RunCli({"receive", retried.string(), "--user-bank", "1", "--from", "1", "--to", "3"}),
+              0)
+        << Cli;
+    EXPECT_NE(Cli.find("received 001-003"), std::string::npos) << Cli;
+    const BankMemory received = LoadBank(retried);
+    for (int perf = 0; perf < 3; ++perf) {
+        EXPECT_EQ(received[static_cast<std::size_t>(perf)], AsReceived(DistinctRecord(perf)))
+            << "slot " << perf + 1;
+    }
+
+    // Without retries the garbled answer ends the receive and nothing is written. A request
+    // lost by JACK itself ends it as "did not answer"; that run is repeated on a fresh emulator.
+    const fs::path refused = Folder / "refused.SPB";
+    int exitCode = -1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_EQ(Emulator->Stop(), 0);
+        ASSERT_NO_FATAL_FAILURE(StartEmulator({"--garble-answer", "9"}));
+        exitCode = RunCli(
+            {"receive", refused.string(), "--user-bank", "1", "--to", "3", "--retries", "0"});
+        if (Cli.find("did not answer") == std::string::npos) {
+            break;
+        }
+        ++TransportLosses;
+    }
+    EXPECT_EQ(exitCode, 1) << Cli;
+    EXPECT_NE(Cli.find("arrived garbled"), std::string::npos) << Cli;
+    EXPECT_NE(Cli.find("slots not received: 002-003"), std::string::npos) << Cli;
+    EXPECT_FALSE(fs::exists(refused));
+}
+
+// Without a backup or a read-back nothing else would notice that the slots went nowhere.
+TEST_F(CommandLineOverJack, ASendWithoutBackupOrVerifyStopsWhenTheInstrumentVanishes) {
+    WriteState(StateFile(), InitBank(), InitBank());
+    ASSERT_NO_FATAL_FAILURE(StartEmulator({}));
+    BankWorkspace workspace;
+    TPerfBank bank(nullptr, workspace);
+    for (int perf = 0; perf < BankSize; ++perf) {
+        bank.CopyIn(perf, DistinctRecord(perf));
+    }
+    const fs::path file = Folder / "full.SPB";
+    ASSERT_TRUE(bank.SaveBankFile(file.string(), false, 0));
+
+    const auto cli = StartCli({"send", file.string(), "--user-bank", "1", "--no-backup",
+                               "--no-verify", "--retries", "0"});
+    ASSERT_TRUE(WaitFor([&] { return cli->Output().find("010 sent") != std::string::npos; }, 20000))
+        << cli->Output();
+    ASSERT_EQ(Emulator->Stop(), 0);
+    const auto exitCode = cli->Wait(std::chrono::seconds(30));
+    const std::string output = cli->Output();
+    EXPECT_EQ(exitCode, 1) << output;
+    EXPECT_NE(output.find("\" is no longer available: sending stopped before performance"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("slots not sent: "), std::string::npos) << output;
+    EXPECT_EQ(output.find("sent 001"), std::string::npos) << output;
+    EXPECT_EQ(output.find("128 sent"), std::string::npos) << output;
 }
 
 } // namespace

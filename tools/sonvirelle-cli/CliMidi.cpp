@@ -2,6 +2,7 @@
 
 #include "BuiltInEmulatorBackend.h"
 #include "RtMidiBackend.h"
+#include "VoiceCatalogue.h"
 
 #include <algorithm>
 #include <cctype>
@@ -119,7 +120,21 @@ std::unique_ptr<MidiConnection> MidiConnection::Open(const MidiChoice& choice,
     }
     connection->Input = std::move(input.Connection);
     connection->Output = std::move(output.Connection);
+    connection->OutName = *outName;
     return connection;
+}
+
+std::string MidiConnection::SendProblem(int slot) {
+    if (!FailedSend.empty()) {
+        return FailedSend;
+    }
+    const std::vector<std::string> listed = System->OutputNames();
+    if (std::ranges::find(listed, OutName) == listed.end()) {
+        return "the MIDI device \"" + OutName +
+               "\" is no longer available: sending stopped before performance " +
+               ThreeDigits(slot + 1);
+    }
+    return {};
 }
 
 void MidiConnection::Arrived(std::span<const std::uint8_t> message) {

@@ -57,8 +57,12 @@ public:
     void SendLongMsg(std::span<const std::uint8_t> message) override;
     void ReleaseSysEx(std::span<std::uint8_t> dest) override;
 
-    // What went wrong when the output refused a message; empty while all went out.
-    const std::string& SendError() const { return FailedSend; }
+    // Why slot cannot be sent: the output refused a message, or the instrument's port has left
+    // the MIDI system (a message to a port that is gone vanishes without an error). Empty when
+    // it can.
+    std::string SendProblem(int slot);
+    // The instrument's output port as the MIDI system names it.
+    const std::string& OutputName() const { return OutName; }
 
     // Runs the transfer until it ends.
     void Run(BankTransfer& transfer, LoopClock& clock);
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<MidiBackend> System;
     std::unique_ptr<MidiInputConnection> Input;
     std::unique_ptr<MidiOutputConnection> Output;
+    std::string OutName;
     std::string FailedSend;
 
     std::mutex QueueMutex; // guards Queue; the input handler runs on the MIDI system's thread

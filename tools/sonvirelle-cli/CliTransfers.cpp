@@ -4,7 +4,9 @@
 #include "BankFileFormat.h"
 #include "CliCommands.h"
 #include "CliMidi.h"
+#include "FileBackups.h"
 #include "InstrumentSearch.h"
+#include "KnownUserBanksFile.h"
 #include "TerminalPrompts.h"
 #include "VoiceCatalogue.h"
 
@@ -78,6 +80,9 @@ std::string OutcomeText(const TransferResult& result) {
         return "the instrument did not answer";
     case TransferOutcome::WrongBlockSize:
         return "the instrument answered with a block of the wrong size";
+    case TransferOutcome::Garbled:
+        return "an answer of the instrument arrived garbled (its check byte does not fit its "
+               "data)";
     case TransferOutcome::LinkLost:
         return result.Problem;
     case TransferOutcome::BackupFailed:
@@ -90,15 +95,49 @@ std::string OutcomeText(const TransferResult& result) {
     return {};
 }
 
+// What the user banks are known to hold, shared with the editor: its "Send changes" relies on
+// it, so a send forgets its slots before the first byte leaves and learns what it proved.
+class KnownBanksNote {
+public:
+    explicit KnownBanksNote(const std::string& port)
+        : Port(QString::fromStdString(port)), File(KnownUserBanksFile::DefaultPath()) {}
+
+    bool ForgetBeforeSending(const TransferOptions& transfer) const {
+        if (File.ForgetBeforeSending(Port, transfer)) {
+            return true;
+        }
+        std::cerr << "sonvirelle-cli: what User-" << transfer.UserBank
+                  << " holds could not be noted in " << File.Where().toStdString()
+                  << "; nothing was sent\n";
+        return false;
+    }
+
+    void Learn(const TPerfBank& bank, const TransferOptions& transfer,
+               const TransferResult& result) const {
+        if (!File.Learn(Port, bank, transfer, result)) {
+            std::cerr << "sonvirelle-cli: " << File.Where().toStdString()
+                      << " could not be written\n";
+        }
+    }
+
+private:
+    QString Port;
+    KnownUserBanksFile File;
+};
+
 // Runs one transfer of bank to its end over the chosen ports; nothing when they cannot be
-// opened. start begins it on the engine.
-std::optional<TransferResult>
-Transfer(const CliOptions& options, std::ostream& out, TPerfBank& bank,
-         const std::function<void(BankTransfer& engine, TPerfBank& bank)>& start) {
+// opened or a send cannot begin.
+std::optional<TransferResult> Transfer(const CliOptions& options, std::ostream& out,
+                                       TPerfBank& bank, const TransferOptions& transfer,
+                                       bool sending) {
     std::string problem;
     const auto connection = MidiConnection::Open(ChoiceOf(options), problem);
     if (!connection) {
         std::cerr << "sonvirelle-cli: " << problem << '\n';
+        return std::nullopt;
+    }
+    const KnownBanksNote known(connection->OutputName());
+    if (sending && !known.ForgetBeforeSending(transfer)) {
         return std::nullopt;
     }
     LoopClock clock;
@@ -109,13 +148,20 @@ Transfer(const CliOptions& options, std::ostream& out, TPerfBank& bank,
     engine.OnProgress = [&](const std::string& step, int slot, int done, int total) {
         progress.Show(step, slot, done, total);
     };
-    engine.SendProblem = [&](int) { return connection->SendError(); };
+    engine.SendProblem = [&](int slot) { return connection->SendProblem(slot); };
     engine.OnBackup = [](TPerfBank& backup, const std::vector<int>&, int userBank) {
         return BankBackups(BankBackups::DefaultFolder()).Save(backup, userBank);
     };
     std::optional<TransferResult> result;
-    engine.OnFinished = [&](const TransferResult& finished) { result = finished; };
-    start(engine, bank);
+    engine.OnFinished = [&](const TransferResult& finished) {
+        result = finished;
+        known.Learn(bank, transfer, finished);
+    };
+    if (sending) {
+        engine.Send(bank, transfer);
+    } else {
+        engine.Receive(bank, transfer);
+    }
     connection->Run(engine, clock);
     progress.EndLine();
     bank.Port = nullptr;
@@ -142,6 +188,37 @@ int Report(const TransferResult& result, const std::string& done, const std::str
         std::cerr << notDone << DescribeSlots(result.SlotsNotDone) << '\n';
     }
     return ExitFailed;
+}
+
+// The bank a receive fills: the one the file holds when only some slots come (the others stay
+// as they are), else an empty one. False, with the reason, when the file cannot be read.
+bool StartingBank(TPerfBank& bank, const std::string& file, bool keepTheFile) {
+    if (keepTheFile) {
+        if (bank.LoadBankFile(file)) {
+            return true;
+        }
+        std::cerr << "sonvirelle-cli: the slots received would replace part of " << file
+                  << ", which cannot be read as a bank; nothing was received\n";
+        return false;
+    }
+    for (int slot = 0; slot < BankSize; ++slot) {
+        bank.InitPerformance(slot, true);
+    }
+    return true;
+}
+
+// A copy of a file about to be written over goes to the backups folder, as the editor keeps it;
+// without one the file stays as it is.
+bool KeepReplacedFile(const std::string& file) {
+    const QString problem =
+        FileBackups::Keep(QString::fromStdString(file),
+                          QString::fromStdString(BankBackups::DefaultFolder().string()));
+    if (problem.isEmpty()) {
+        return true;
+    }
+    std::cerr << "sonvirelle-cli: no copy of " << file << " could be kept ("
+              << problem.toStdString() << "); it was not written over\n";
+    return false;
 }
 
 } // namespace
@@ -173,27 +250,29 @@ int RunPorts(const CliOptions& options, std::ostream& out) {
 
 int RunReceive(const CliOptions& options, std::ostream& out) {
     const std::string& fileName = options.arguments[0];
+    const std::string target = TPerfBank::ForceExtension(fileName, BankExtension);
     const TransferOptions transfer = TransferOf(options);
     TerminalPrompts prompts(options.force);
+    const bool replacing = std::filesystem::exists(target);
     // Asked before the instrument is, so a refusal costs nothing.
-    if (std::filesystem::exists(TPerfBank::ForceExtension(fileName, BankExtension)) &&
-        !options.force) {
+    if (replacing && !options.force) {
         prompts.ConfirmOverwrite(fileName);
         return ExitFailed;
     }
     BankWorkspace workspace;
     TPerfBank bank(nullptr, workspace, &prompts);
-    for (int slot = 0; slot < BankSize; ++slot) {
-        bank.InitPerformance(slot, true);
+    if (!StartingBank(bank, target, replacing && transfer.Slots.size() < BankSize)) {
+        return ExitFailed;
     }
-    const auto result = Transfer(options, out, bank, [&](BankTransfer& engine, TPerfBank& into) {
-        engine.Receive(into, transfer);
-    });
+    const auto result = Transfer(options, out, bank, transfer, false);
     if (!result) {
         return ExitFailed;
     }
     if (result->Outcome != TransferOutcome::Done) {
         return Report(*result, "", "slots not received: ");
+    }
+    if (replacing && !KeepReplacedFile(target)) {
+        return ExitFailed;
     }
     if (!bank.SaveBankFile(fileName, false, 0)) {
         return ExitFailed;
@@ -213,9 +292,7 @@ int RunSend(const CliOptions& options, std::ostream& out) {
     if (!bank.LoadBankFile(fileName)) {
         return ExitFailed;
     }
-    const auto result = Transfer(options, out, bank, [&](BankTransfer& engine, TPerfBank& from) {
-        engine.Send(from, transfer);
-    });
+    const auto result = Transfer(options, out, bank, transfer, true);
     if (!result) {
         return ExitFailed;
     }

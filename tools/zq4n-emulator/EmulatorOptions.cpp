@@ -55,6 +55,12 @@ std::optional<EmulatorOptions> EmulatorOptions::Parse(const std::vector<std::str
              options.Faults.WrongLength = number.value_or(0);
              return number.has_value();
          }},
+        {"--garble-answer",
+         [&](const std::string& value) {
+             const auto number = Number(value, 1);
+             options.Faults.GarbleAnswer = number.value_or(0);
+             return number.has_value();
+         }},
         {"--answer-delay",
          [&](const std::string& value) {
              const auto number = Number(value, 0);

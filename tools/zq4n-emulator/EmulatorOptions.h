@@ -12,6 +12,7 @@ namespace sonvirelle {
 // What zq4n-emulator is asked to do:
 //   zq4n-emulator --api alsa|jack --name NAME [--state FILE] [--verbose]
 //                 [--drop-answer N] [--answer-delay MS] [--wrong-length N]
+//                 [--garble-answer N]
 struct EmulatorOptions {
     enum class Api { Alsa, Jack };
 
@@ -24,7 +25,8 @@ struct EmulatorOptions {
 
     static constexpr const char* Usage =
         "usage: zq4n-emulator --api alsa|jack --name NAME [--state FILE] [--verbose]\n"
-        "                     [--drop-answer N] [--answer-delay MS] [--wrong-length N]\n";
+        "                     [--drop-answer N] [--answer-delay MS] [--wrong-length N]\n"
+        "                     [--garble-answer N]\n";
 
     // The options, or nothing and a message naming the first bad argument.
     static std::optional<EmulatorOptions> Parse(const std::vector<std::string>& arguments,
