@@ -2,10 +2,12 @@
 
 #include "DataFiles.h"
 #include "EditorAreas.h"
+#include "SingleInstance.h"
 #include "TAboutWindow.h"
 #include "TMainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -50,6 +52,40 @@ void ReportFirstPaint(TMainWindow& window) {
     }
 }
 
+// Sees the window begin to close. A close taken back (the session could not be written and the
+// user kept the window) leaves the window enabled; one that goes on disables it until it is gone.
+class CloseWatch : public QObject {
+public:
+    explicit CloseWatch(TMainWindow& window) : QObject(&window), Window(window) {
+        window.installEventFilter(this);
+    }
+    bool Closing() const { return CloseAsked && !Window.isEnabled(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        CloseAsked = CloseAsked || event->type() == QEvent::Close;
+        return false;
+    }
+
+private:
+    TMainWindow& Window;
+    bool CloseAsked = false;
+};
+
+// A later start asked for the window: brought to the front, out of the task bar if need be.
+bool BringToFront(TMainWindow& window, const CloseWatch& watch) {
+    if (watch.Closing()) {
+        return false; // the later start waits until this one has let the data folder go
+    }
+    if (window.Created()) {
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    }
+    return true; // a window still being created comes to the front when it is shown
+}
+
 } // namespace
 
 std::optional<QString> StartupRefusal(const ScreenInfo& screen, bool catalogueFound) {
@@ -82,6 +118,23 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     }
     application.setApplicationDisplayName(QStringLiteral("Sonvirelle for Orvanto Zq4n"));
 
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    std::optional<SingleInstance> instance;
+    if (!data.isEmpty()) {
+        switch (instance.emplace(data).Claim()) {
+        case SingleInstance::Outcome::First:
+            break;
+        case SingleInstance::Outcome::PassedOn:
+            return 0;
+        case SingleInstance::Outcome::NoAnswer:
+            options.ShowMessage(QStringLiteral("Sonvirelle is already running with the data "
+                                               "folder %1, but it does not answer.\nClose it, "
+                                               "or end it, and start Sonvirelle again.")
+                                    .arg(QDir::toNativeSeparators(data)));
+            return 1;
+        }
+    }
+
     auto splash = std::make_unique<TAboutWindow>();
     splash->SetSplashMode(true);
     splash->show();
@@ -92,13 +145,16 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     environment.HelpFile = FindDataFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
     environment.ProgramDir = options.ProgramDir;
     environment.SearchForInstrument = true;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!data.isEmpty()) {
         environment.SessionFolder = data + QStringLiteral("/session");
         environment.BackupFolder = data + QStringLiteral("/backups");
         environment.LibraryFile = LibraryStore::DefaultPath();
     }
     TMainWindow window(environment);
+    if (instance) {
+        const CloseWatch* watch = new CloseWatch(window);
+        instance->OnActivate = [&window, watch] { return BringToFront(window, *watch); };
+    }
     AddEditorAreas(window);
     window.setAttribute(Qt::WA_QuitOnClose);
     window.OnCreated = [&] {

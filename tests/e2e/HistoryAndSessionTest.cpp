@@ -81,5 +81,30 @@ TEST_F(ProgramSession, AnEditSurvivesAKillAndADamagedSessionIsSetAside) {
     EXPECT_EQ(ExitWithButton(), 0);
 }
 
+// A second start on the same data folder, as a double click does, would write the session
+// with its own banks over the first editor's work.
+TEST_F(ProgramSession, ASecondStartBringsTheRunningEditorToTheFrontAndEndsWithNothingLost) {
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    Do("drag PotiLPFCutoff 20 -20");
+    const PerformanceRecord edited = Perf();
+    ASSERT_EQ(Fields(Ask("window minimize")).at(0), "minimized");
+
+    ChildProcess second({SONVIRELLE_PROGRAM}, ProgramSettings(), Folder / "second-start.log");
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.Wait(30s), 0) << "the second start ended\n" << second.Output();
+    EXPECT_TRUE(WaitFor([&] { return Fields(Ask("window")).at(0) == "normal"; }, 5s))
+        << "the running window came to the front";
+    EXPECT_EQ(Perf(), edited);
+    EXPECT_EQ(ExitWithButton(), 0);
+
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    EXPECT_EQ(Perf(), edited) << "the session kept the edit";
+    EXPECT_EQ(ExitWithButton(), 0);
+}
+
 } // namespace
 } // namespace sonvirelle::e2e

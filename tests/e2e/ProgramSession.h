@@ -95,6 +95,8 @@ protected:
     // The program's application data (its session, backups/ and the copies of files saved
     // over) is under Orvanto/Sonvirelle in it.
     std::filesystem::path DataFolder() const { return Folder / "data"; }
+    // The settings a start of the program gets: offscreen, JACK, this test's own folders.
+    std::vector<std::string> ProgramSettings() const;
 
 private:
     std::filesystem::path ConfigFolder() const { return Folder / "config"; }
