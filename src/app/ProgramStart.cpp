@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "BankArea.h"
 #include "DataFiles.h"
 #include "EditorAreas.h"
 #include "SingleInstance.h"
@@ -12,8 +13,10 @@
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace sonvirelle {
 
@@ -52,39 +55,59 @@ void ReportFirstPaint(TMainWindow& window) {
     }
 }
 
-// Sees the window begin to close. A close taken back (the session could not be written and the
-// user kept the window) leaves the window enabled; one that goes on disables it until it is gone.
-class CloseWatch : public QObject {
+// What later starts and the command line ask of the window. It sees the window begin to close: a
+// close taken back (the session could not be written and the user kept the window) leaves the
+// window enabled, one that goes on disables it until it is gone. Files wait while the window
+// takes no input (the start-up exchange, a user-bank transfer), as a user would.
+class StartRequests : public QObject {
 public:
-    explicit CloseWatch(TMainWindow& window) : QObject(&window), Window(window) {
+    StartRequests(TMainWindow& window, BankArea& bank)
+        : QObject(&window), Window(window), Bank(bank) {
         window.installEventFilter(this);
     }
     bool Closing() const { return CloseAsked && !Window.isEnabled(); }
 
+    // Opens bank, performance and SysEx files in the order given, as their LOAD buttons do.
+    void Open(const QStringList& files) {
+        Waiting += files;
+        if (Window.isEnabled() && Window.Created()) {
+            for (const QString& file : std::exchange(Waiting, {})) {
+                Bank.OpenFile(file);
+            }
+        }
+    }
+
+    // A later start asked for the window: brought to the front, out of the task bar if need be.
+    bool Activate(const QStringList& files) {
+        if (Closing()) {
+            return false; // the later start waits until this one has let the data folder go
+        }
+        if (!Window.Created()) {
+            return false; // asked again in a moment, once the window is there
+        }
+        Window.setWindowState((Window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        Window.show();
+        Window.raise();
+        Window.activateWindow();
+        Open(files);
+        return true;
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         CloseAsked = CloseAsked || event->type() == QEvent::Close;
+        if (event->type() == QEvent::EnabledChange && !Waiting.isEmpty()) {
+            QTimer::singleShot(0, this, [this] { Open({}); });
+        }
         return false;
     }
 
 private:
     TMainWindow& Window;
+    BankArea& Bank;
     bool CloseAsked = false;
+    QStringList Waiting;
 };
-
-// A later start asked for the window: brought to the front, out of the task bar if need be.
-bool BringToFront(TMainWindow& window, const CloseWatch& watch) {
-    if (watch.Closing()) {
-        return false; // the later start waits until this one has let the data folder go
-    }
-    if (window.Created()) {
-        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        window.show();
-        window.raise();
-        window.activateWindow();
-    }
-    return true; // a window still being created comes to the front when it is shown
-}
 
 } // namespace
 
@@ -121,7 +144,7 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     std::optional<SingleInstance> instance;
     if (!data.isEmpty()) {
-        switch (instance.emplace(data).Claim()) {
+        switch (instance.emplace(data).Claim(options.Files)) {
         case SingleInstance::Outcome::First:
             break;
         case SingleInstance::Outcome::PassedOn:
@@ -151,11 +174,12 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
         environment.LibraryFile = LibraryStore::DefaultPath();
     }
     TMainWindow window(environment);
+    auto* requests = new StartRequests(window, AddEditorAreas(window));
     if (instance) {
-        const CloseWatch* watch = new CloseWatch(window);
-        instance->OnActivate = [&window, watch] { return BringToFront(window, *watch); };
+        instance->OnActivate = [requests](const QStringList& files) {
+            return requests->Activate(files);
+        };
     }
-    AddEditorAreas(window);
     window.setAttribute(Qt::WA_QuitOnClose);
     window.OnCreated = [&] {
         ReportFirstPaint(window);
@@ -164,6 +188,7 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
         if (options.OnWindowShown) {
             options.OnWindowShown(window);
         }
+        requests->Open(options.Files);
     };
     return application.exec();
 }

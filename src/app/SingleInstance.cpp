@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 
 namespace sonvirelle {
 
@@ -16,8 +17,10 @@ Q_LOGGING_CATEGORY(InstanceLog, "sonvirelle.instance", QtWarningMsg)
 
 namespace {
 
+// The request: this line, one percent-encoded path per line, and an empty line.
 const QByteArray ActivateRequest = QByteArrayLiteral("sonvirelle activate\n");
 const QByteArray Accepted = QByteArrayLiteral("ok\n");
+constexpr qsizetype LongestRequest = 256 * 1024;
 constexpr int SocketWaitMs = 2000;
 constexpr int RetryMs = 100;
 
@@ -39,7 +42,8 @@ QString SingleInstance::SocketPath(const QString& dataFolder) {
         .filePath(QStringLiteral("sonvirelle-%1.socket").arg(QString::fromLatin1(hash)));
 }
 
-SingleInstance::Outcome SingleInstance::Claim(std::chrono::milliseconds patience) {
+SingleInstance::Outcome SingleInstance::Claim(const QStringList& files,
+                                              std::chrono::milliseconds patience) {
     QDir().mkpath(Folder);
     Socket = SocketPath(Folder);
     Lock = std::make_unique<QLockFile>(QDir(Folder).filePath(QStringLiteral("editor.lock")));
@@ -58,7 +62,7 @@ SingleInstance::Outcome SingleInstance::Claim(std::chrono::milliseconds patience
             qCWarning(InstanceLog) << "the data folder" << Folder << "cannot be locked";
             return Outcome::First;
         }
-        if (AskRunningEditor()) {
+        if (AskRunningEditor(files)) {
             return Outcome::PassedOn;
         }
         if (deadline.hasExpired()) {
@@ -68,13 +72,17 @@ SingleInstance::Outcome SingleInstance::Claim(std::chrono::milliseconds patience
     }
 }
 
-bool SingleInstance::AskRunningEditor() const {
+bool SingleInstance::AskRunningEditor(const QStringList& files) const {
     QLocalSocket socket;
     socket.connectToServer(Socket);
     if (!socket.waitForConnected(SocketWaitMs)) {
         return false;
     }
-    socket.write(ActivateRequest);
+    QByteArray request = ActivateRequest;
+    for (const QString& file : files) {
+        request += QUrl::toPercentEncoding(file) + '\n';
+    }
+    socket.write(request + '\n');
     if (!socket.waitForBytesWritten(SocketWaitMs)) {
         return false;
     }
@@ -100,21 +108,30 @@ void SingleInstance::Listen() {
         while (QLocalSocket* socket = Server->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::disconnected, socket,
                              &QLocalSocket::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                             [this, socket] { Answer(socket); });
+            QObject::connect(
+                socket, &QLocalSocket::readyRead, socket,
+                [this, socket, request = QByteArray()]() mutable { Answer(socket, request); });
         }
     });
 }
 
-void SingleInstance::Answer(QLocalSocket* socket) {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > ActivateRequest.size()) {
-            socket->abort(); // not one of ours
-        }
-        return;
+void SingleInstance::Answer(QLocalSocket* socket, QByteArray& request) {
+    request += socket->readAll();
+    const bool complete = request.endsWith("\n\n");
+    if (!complete && request.size() < LongestRequest) {
+        return; // the rest is on its way
     }
-    const bool accepted = socket->readLine(ActivateRequest.size() + 1) == ActivateRequest &&
-                          OnActivate && OnActivate();
+    bool accepted = false;
+    if (complete && request.startsWith(ActivateRequest) && OnActivate) {
+        QStringList files;
+        const QByteArray paths = request.mid(ActivateRequest.size()).chopped(1);
+        for (const QByteArray& line : paths.split('\n')) {
+            if (!line.isEmpty()) {
+                files.append(QUrl::fromPercentEncoding(line));
+            }
+        }
+        accepted = OnActivate(files);
+    }
     if (accepted) {
         socket->write(Accepted);
         socket->flush();

@@ -31,14 +31,16 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Takes the data folder, or asks the editor holding it to come to the front. An editor that
-    // is closing gives the folder up within moments, so the lock is tried again while patience
-    // lasts.
-    Outcome Claim(std::chrono::milliseconds patience = std::chrono::seconds(10));
+    // Takes the data folder, or asks the editor holding it to come to the front and open files
+    // (absolute paths). An editor that is closing gives the folder up within moments, so the
+    // lock is tried again while patience lasts.
+    Outcome Claim(const QStringList& files = {},
+                  std::chrono::milliseconds patience = std::chrono::seconds(10));
 
-    // Called in the editor holding the folder when a later start asks it to come to the front;
-    // false when it cannot (it is closing), and the later start waits for the folder instead.
-    std::function<bool()> OnActivate;
+    // Called in the editor holding the folder when a later start asks it to come to the front
+    // and open files; false when it cannot (it is closing), and the later start waits for the
+    // folder instead.
+    std::function<bool(const QStringList& files)> OnActivate;
 
     // The local socket of the editor holding dataFolder: in the user's runtime folder, named by
     // a hash of the folder's path.
@@ -46,8 +48,8 @@ public:
 
 private:
     void Listen();
-    void Answer(QLocalSocket* socket);
-    bool AskRunningEditor() const;
+    void Answer(QLocalSocket* socket, QByteArray& request);
+    bool AskRunningEditor(const QStringList& files) const;
 
     QString Folder;
     QString Socket;

@@ -23,9 +23,10 @@ using namespace std::chrono_literals;
 // A later start runs in a process of its own; here a thread stands for it, while this thread
 // runs the event loop the editor holding the folder answers from.
 SingleInstance::Outcome StartBeside(const QString& folder, std::chrono::milliseconds patience,
-                                    const std::function<void()>& meanwhile = {}) {
-    auto later =
-        std::async(std::launch::async, [&] { return SingleInstance(folder).Claim(patience); });
+                                    const std::function<void()>& meanwhile = {},
+                                    const QStringList& files = {}) {
+    auto later = std::async(std::launch::async,
+                            [&] { return SingleInstance(folder).Claim(files, patience); });
     QElapsedTimer clock;
     clock.start();
     while (later.wait_for(0s) != std::future_status::ready) {
@@ -42,12 +43,20 @@ TEST(SingleInstance, ALaterStartAsksTheEditorHoldingTheFolderToComeToTheFrontAnd
     SingleInstance first(data.path());
     ASSERT_EQ(first.Claim(), SingleInstance::Outcome::First);
     int activations = 0;
-    first.OnActivate = [&] { return ++activations > 0; };
+    QStringList opened;
+    first.OnActivate = [&](const QStringList& files) {
+        opened += files;
+        return ++activations > 0;
+    };
 
     EXPECT_EQ(StartBeside(data.path(), 5s), SingleInstance::Outcome::PassedOn);
     EXPECT_EQ(activations, 1);
-    EXPECT_EQ(StartBeside(data.path(), 5s), SingleInstance::Outcome::PassedOn);
+    EXPECT_TRUE(opened.isEmpty());
+    const QStringList files = {QStringLiteral("/banks/live.SPB"),
+                               QStringLiteral("/banks/Caf\u00e9 100%\nnew line.SPF")};
+    EXPECT_EQ(StartBeside(data.path(), 5s, {}, files), SingleInstance::Outcome::PassedOn);
     EXPECT_EQ(activations, 2);
+    EXPECT_EQ(opened, files) << "the files come as they were named";
 
     QTemporaryDir other;
     EXPECT_EQ(StartBeside(other.path(), 5s), SingleInstance::Outcome::First)
@@ -60,7 +69,7 @@ TEST(SingleInstance, AnEditorThatIsClosingIsWaitedForAndItsFolderTakenOver) {
     auto closing = std::make_unique<SingleInstance>(data.path());
     ASSERT_EQ(closing->Claim(), SingleInstance::Outcome::First);
     int refusals = 0;
-    closing->OnActivate = [&] { return ++refusals < 0; };
+    closing->OnActivate = [&](const QStringList&) { return ++refusals < 0; };
 
     EXPECT_EQ(StartBeside(data.path(), 5s, [&] { closing.reset(); }),
               SingleInstance::Outcome::First);
@@ -74,7 +83,7 @@ TEST(SingleInstance, AnEditorThatNeverAnswersIsReportedWhenPatienceRunsOut) {
     // No event loop runs here, as in an editor that hangs.
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(SingleInstance(data.path()).Claim(300ms), SingleInstance::Outcome::NoAnswer);
+    EXPECT_EQ(SingleInstance(data.path()).Claim({}, 300ms), SingleInstance::Outcome::NoAnswer);
     EXPECT_LT(clock.elapsed(), 10000);
 }
 
@@ -94,7 +103,7 @@ TEST(SingleInstance, ALockLeftByAKilledEditorIsTakenOver) {
     ASSERT_TRUE(QFile::exists(lockFile));
 
     SingleInstance next(data.path());
-    EXPECT_EQ(next.Claim(2s), SingleInstance::Outcome::First);
+    EXPECT_EQ(next.Claim({}, 2s), SingleInstance::Outcome::First);
 }
 
 TEST(SingleInstance, TheSocketIsTheFoldersWhicheverWayItIsNamed) {

@@ -114,14 +114,15 @@ std::vector<std::string> ProgramSession::ProgramSettings() const {
             "XDG_DATA_HOME=" + DataFolder().string(), "SONVIRELLE_MIDI_API=jack"};
 }
 
-void ProgramSession::StartProgram() {
+void ProgramSession::StartProgram(const std::vector<std::string>& files) {
     HookSocket = Folder / ("hook-" + std::to_string(++Starts));
     const std::string socket = HookSocket.string();
     std::vector<std::string> settings = ProgramSettings();
     settings.push_back("SONVIRELLE_AUTOMATION_SOCKET=" + socket);
-    Program =
-        std::make_unique<ChildProcess>(std::vector<std::string>{SONVIRELLE_PROGRAM}, settings,
-                                       Folder / ("program-" + std::to_string(Starts) + ".log"));
+    std::vector<std::string> arguments = {SONVIRELLE_PROGRAM};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    Program = std::make_unique<ChildProcess>(
+        arguments, settings, Folder / ("program-" + std::to_string(Starts) + ".log"));
     ASSERT_TRUE(Program->Started());
     ASSERT_TRUE(Hook.Connect(socket, 60s, [&] { return Program->Running(); }))
         << "the program did not open its automation socket\n"

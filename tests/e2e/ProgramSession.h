@@ -45,8 +45,9 @@ protected:
     // Preferences that open the emulator for both directions.
     void UseEmulatorDevices();
 
-    // Starts the program and connects to its automation socket once its window is up.
-    void StartProgram();
+    // Starts the program, with files to open when given, and connects to its automation socket
+    // once its window is up.
+    void StartProgram(const std::vector<std::string>& files = {});
     // Ends the program with its EXIT button; the program's exit code.
     int ExitWithButton();
 
