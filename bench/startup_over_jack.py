@@ -72,6 +72,7 @@ def main():
         os.makedirs(settings_folder)
         environment = dict(jack_environment, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                            XDG_CONFIG_HOME=os.path.join(scratch, "config"),
+                           XDG_DATA_HOME=os.path.join(scratch, "data"),
                            SONVIRELLE_MIDI_API="jack",
                            QT_LOGGING_RULES="sonvirelle.startup.info=true")
         program = os.path.join(binaries, "sonvirelle")

@@ -1,17 +1,22 @@
 #include "ProgramStart.h"
 
+#include "BankArea.h"
 #include "DataFiles.h"
 #include "EditorAreas.h"
+#include "SingleInstance.h"
 #include "TAboutWindow.h"
 #include "TMainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace sonvirelle {
 
@@ -50,6 +55,60 @@ void ReportFirstPaint(TMainWindow& window) {
     }
 }
 
+// What later starts and the command line ask of the window. It sees the window begin to close: a
+// close taken back (the session could not be written and the user kept the window) leaves the
+// window enabled, one that goes on disables it until it is gone. Files wait while the window
+// takes no input (the start-up exchange, a user-bank transfer), as a user would.
+class StartRequests : public QObject {
+public:
+    StartRequests(TMainWindow& window, BankArea& bank)
+        : QObject(&window), Window(window), Bank(bank) {
+        window.installEventFilter(this);
+    }
+    bool Closing() const { return CloseAsked && !Window.isEnabled(); }
+
+    // Opens bank, performance and SysEx files in the order given, as their LOAD buttons do.
+    void Open(const QStringList& files) {
+        Waiting += files;
+        if (Window.isEnabled() && Window.Created()) {
+            for (const QString& file : std::exchange(Waiting, {})) {
+                Bank.OpenFile(file);
+            }
+        }
+    }
+
+    // A later start asked for the window: brought to the front, out of the task bar if need be.
+    bool Activate(const QStringList& files) {
+        if (Closing()) {
+            return false; // the later start waits until this one has let the data folder go
+        }
+        if (!Window.Created()) {
+            return false; // asked again in a moment, once the window is there
+        }
+        Window.setWindowState((Window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        Window.show();
+        Window.raise();
+        Window.activateWindow();
+        Open(files);
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        CloseAsked = CloseAsked || event->type() == QEvent::Close;
+        if (event->type() == QEvent::EnabledChange && !Waiting.isEmpty()) {
+            QTimer::singleShot(0, this, [this] { Open({}); });
+        }
+        return false;
+    }
+
+private:
+    TMainWindow& Window;
+    BankArea& Bank;
+    bool CloseAsked = false;
+    QStringList Waiting;
+};
+
 } // namespace
 
 std::optional<QString> StartupRefusal(const ScreenInfo& screen, bool catalogueFound) {
@@ -82,6 +141,23 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     }
     application.setApplicationDisplayName(QStringLiteral("Sonvirelle for Orvanto Zq4n"));
 
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    std::optional<SingleInstance> instance;
+    if (!data.isEmpty()) {
+        switch (instance.emplace(data).Claim(options.Files)) {
+        case SingleInstance::Outcome::First:
+            break;
+        case SingleInstance::Outcome::PassedOn:
+            return 0;
+        case SingleInstance::Outcome::NoAnswer:
+            options.ShowMessage(QStringLiteral("Sonvirelle is already running with the data "
+                                               "folder %1, but it does not answer.\nClose it, "
+                                               "or end it, and start Sonvirelle again.")
+                                    .arg(QDir::toNativeSeparators(data)));
+            return 1;
+        }
+    }
+
     auto splash = std::make_unique<TAboutWindow>();
     splash->SetSplashMode(true);
     splash->show();
@@ -92,14 +168,18 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     environment.HelpFile = FindDataFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
     environment.ProgramDir = options.ProgramDir;
     environment.SearchForInstrument = true;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!data.isEmpty()) {
         environment.SessionFolder = data + QStringLiteral("/session");
         environment.BackupFolder = data + QStringLiteral("/backups");
         environment.LibraryFile = LibraryStore::DefaultPath();
     }
     TMainWindow window(environment);
-    AddEditorAreas(window);
+    auto* requests = new StartRequests(window, AddEditorAreas(window));
+    if (instance) {
+        instance->OnActivate = [requests](const QStringList& files) {
+            return requests->Activate(files);
+        };
+    }
     window.setAttribute(Qt::WA_QuitOnClose);
     window.OnCreated = [&] {
         ReportFirstPaint(window);
@@ -108,6 +188,7 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
         if (options.OnWindowShown) {
             options.OnWindowShown(window);
         }
+        requests->Open(options.Files);
     };
     return application.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,9 @@ ScreenInfo PrimaryScreen();
 struct ProgramStartOptions {
     QString ProgramDir;
     ScreenInfo Screen;
+    // Bank, performance and SysEx files to open, as absolute paths; a second start hands them
+    // to the editor already running.
+    QStringList Files;
     // Shows a refusal; a plain message box in the program.
     std::function<void(const QString& text)> ShowMessage;
     // Called with the editor window once it is created and shown (tests look at it there).

@@ -5,6 +5,7 @@
 #endif
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     sonvirelle::ProgramStartOptions options;
     options.ProgramDir = QApplication::applicationDirPath();
     options.Screen = sonvirelle::PrimaryScreen();
+    // The running editor, which may get them, has a working folder of its own.
+    for (const QString& file : QApplication::arguments().mid(1)) {
+        options.Files.append(QFileInfo(file).absoluteFilePath());
+    }
     options.ShowMessage = [](const QString& text) {
         QMessageBox::information(nullptr, QStringLiteral("Sonvirelle"), text);
     };

@@ -88,6 +88,7 @@ const AutomationCommands::Command AutomationCommands::Commands[] = {
     {"status", &AutomationCommands::Status, "status"},
     {"focus", &AutomationCommands::Focus, "focus"},
     {"title", &AutomationCommands::Title, "title"},
+    {"window", &AutomationCommands::WindowState, "window [minimize]"},
     {"grab", &AutomationCommands::Grab, "grab <png path> [name]"},
     {"idle", &AutomationCommands::Idle, "idle"},
     {"quit", &AutomationCommands::Quit, "quit"},
@@ -447,6 +448,20 @@ QString AutomationCommands::Focus(const QString&) {
 
 QString AutomationCommands::Title(const QString&) {
     return Ok + QLatin1Char(' ') + Window.windowTitle();
+}
+
+// Whether the window is minimized and active; "minimize" first minimizes it, as the title bar's
+// button does.
+QString AutomationCommands::WindowState(const QString& argument) {
+    if (argument == QStringLiteral("minimize")) {
+        Window.showMinimized();
+    } else if (!argument.isEmpty()) {
+        return {};
+    }
+    return Ok + QLatin1Char(' ') +
+           Joined(
+               {Window.isMinimized() ? QStringLiteral("minimized") : QStringLiteral("normal"),
+                Window.isActiveWindow() ? QStringLiteral("active") : QStringLiteral("inactive")});
 }
 
 QString AutomationCommands::Grab(const QString& argument) {

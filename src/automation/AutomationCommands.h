@@ -64,6 +64,7 @@ private:
     // The control that has the keyboard and the name a screen reader says for it.
     QString Focus(const QString& argument);
     QString Title(const QString& argument);
+    QString WindowState(const QString& argument);
     QString Grab(const QString& argument);
     QString Idle(const QString& argument);
     QString Quit(const QString& argument);

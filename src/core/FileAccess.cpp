@@ -2,10 +2,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,11 +70,13 @@ std::string ResolveTarget(const std::string& fileName) {
     return fileName;
 }
 
+constexpr std::string_view TemporaryMark = ".tmp-";
+
 // A new name beside the target; O_EXCL makes sure it is ours alone.
 int CreateTemporary(const std::string& target, std::string& temporaryName) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryName = target + ".tmp-" + std::to_string(::getpid()) + "-" +
+        temporaryName = target + std::string(TemporaryMark) + std::to_string(::getpid()) + "-" +
                         std::to_string(counter.fetch_add(1));
         const int fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
@@ -78,6 +84,50 @@ int CreateTemporary(const std::string& target, std::string& temporaryName) {
         }
     }
     return -1;
+}
+
+// The process that wrote a temporary file named "<target>.tmp-PID-N"; 0 for any other name.
+pid_t WriterOfTemporary(std::string_view name, std::string_view targetName) {
+    if (!name.starts_with(targetName) ||
+        !name.substr(targetName.size()).starts_with(TemporaryMark)) {
+        return 0;
+    }
+    const std::string_view rest = name.substr(targetName.size() + TemporaryMark.size());
+    pid_t pid = 0;
+    const auto [dash, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (error != std::errc{} || pid <= 0 || dash == rest.data() + rest.size() || *dash != '-') {
+        return 0;
+    }
+    const std::string_view counter = rest.substr(static_cast<std::size_t>(dash - rest.data()) + 1);
+    const bool digits =
+        !counter.empty() && counter.find_first_not_of("0123456789") == std::string_view::npos;
+    return digits ? pid : 0;
+}
+
+// A process we may not signal still runs; only "no such process" means it has ended.
+bool ProcessEnded(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A save killed between creating its temporary file and renaming it leaves the file behind.
+// Those of ended processes are removed when the same file is saved again; a running process's
+// temporary file may be a save in progress and is never touched.
+void RemoveStaleTemporaries(const std::string& target) {
+    namespace fs = std::filesystem;
+    const fs::path targetPath(target);
+    const std::string targetName = targetPath.filename().string();
+    const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const pid_t writer = WriterOfTemporary(entry->path().filename().string(), targetName);
+        std::error_code ignored; // a file that cannot be looked at or removed is left as it is
+        if (writer != 0 &&
+            fs::symlink_status(entry->path(), ignored).type() == fs::file_type::regular &&
+            ProcessEnded(writer)) {
+            fs::remove(entry->path(), ignored);
+        }
+    }
 }
 
 } // namespace
@@ -121,6 +171,7 @@ FileWriteResult WriteFileAtomically(const std::string& fileName,
     if (replacing && !S_ISREG(existing.st_mode)) {
         return result;
     }
+    RemoveStaleTemporaries(target);
     std::string temporaryName;
     Descriptor file(CreateTemporary(target, temporaryName));
     if (file.Get() < 0) {

@@ -10,7 +10,8 @@ namespace sonvirelle {
 
 // Whole-file reads and writes for the bank files. A file is read into memory and checked there
 // before anything is taken from it; a file is written beside its target and renamed over it only
-// once every byte is on disk, so a failed save never destroys the old file.
+// once every byte is on disk, so a failed save never destroys the old file. The temporary files
+// a killed save left beside the same target are removed at its next save.
 
 enum class FileStatus { Done, OpenFailed, TransferFailed };
 

@@ -278,15 +278,28 @@ void BankArea::BtnBEBankFileLoadMouseUp() {
         return;
     }
     QCoreApplication::processEvents();
-    if (!active.Bank->LoadBankFile(answer->File.toStdString())) {
+    LoadBankFile(answer->File);
+}
+
+void BankArea::LoadBankFile(const QString& file) {
+    TPerfBankArray& active = Window.State().Active();
+    if (!active.Bank->LoadBankFile(file.toStdString())) {
         return;
     }
-    active.FileName = answer->File;
+    active.FileName = file;
     active.MarkSaved();
-    Window.Library().RecordBank(*active.Bank, ActualFile(answer->File, BankExtension),
-                                SeenHow::Loaded);
+    Window.Library().RecordBank(*active.Bank, ActualFile(file, BankExtension), SeenHow::Loaded);
     BankLists::FillBankList(active);
     Reload(0);
+}
+
+void BankArea::OpenFile(const QString& path) {
+    const std::string name = path.toStdString();
+    if (TPerfBank::ForceExtension(name, BankExtension) == name) {
+        LoadBankFile(path);
+    } else {
+        LoadPerformanceFile(path); // refuses any other kind with its message
+    }
 }
 
 void BankArea::BtnBEBankFileSaveMouseUp() {
@@ -383,12 +396,16 @@ void BankArea::BtnBEPerfFileLoadMouseUp() {
         return;
     }
     QCoreApplication::processEvents();
-    state.LastDir = QFileInfo(answer->File).path();
-    if (!state.ActiveBank().LoadPerformanceFile(state.ActPerf, answer->File.toStdString())) {
+    LoadPerformanceFile(answer->File);
+}
+
+void BankArea::LoadPerformanceFile(const QString& file) {
+    EditorState& state = Window.State();
+    state.LastDir = QFileInfo(file).path();
+    if (!state.ActiveBank().LoadPerformanceFile(state.ActPerf, file.toStdString())) {
         return;
     }
-    Window.Library().RecordPerformance(state.ActiveBank(), state.ActPerf, answer->File,
-                                       SeenHow::Loaded);
+    Window.Library().RecordPerformance(state.ActiveBank(), state.ActPerf, file, SeenHow::Loaded);
     // The loaded performance is the one shown and sent, whichever row was clicked last.
     RefreshRow(state.Active(), state.ActPerf);
     Reload(state.ActPerf);

@@ -26,6 +26,11 @@ public:
 
     void Wire() override;
 
+    // A file named when the program was started, opened as its LOAD button opens it: a bank file
+    // into the active bank, a performance or SysEx file into the performance being edited. A
+    // file that cannot be read is reported as there, and nothing changes.
+    void OpenFile(const QString& path);
+
 protected:
     // The lists' mouse presses, drag starts and drops.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +50,8 @@ private:
     void BtnBEBankRecvUsrMouseUp(int userBank);
     void BtnBEPerfPerfEditMouseUp();
     void BtnBEPerfFileLoadMouseUp();
+    void LoadBankFile(const QString& file);
+    void LoadPerformanceFile(const QString& file);
     void BtnBEPerfFileSaveMouseUp();
     void BtnBEPerfDataInitMouseUp();
     void BtnPerfUndoMouseUp();

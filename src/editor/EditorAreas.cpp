@@ -14,16 +14,19 @@
 
 namespace sonvirelle {
 
-void AddEditorAreas(TMainWindow& window) {
+BankArea& AddEditorAreas(TMainWindow& window) {
     // One line per area, in the order their controls' handlers should be wired.
     window.AddArea(std::make_unique<LayerArea>(window));
     window.AddArea(std::make_unique<MixStripArea>(window));
     window.AddArea(std::make_unique<CommonArea>(window));
     window.AddArea(std::make_unique<ArpeggioAndAssignArea>(window));
     window.AddArea(std::make_unique<EffectsArea>(window));
-    window.AddArea(std::make_unique<BankArea>(window));
+    auto bankArea = std::make_unique<BankArea>(window);
+    BankArea& bank = *bankArea;
+    window.AddArea(std::move(bankArea));
     window.AddArea(std::make_unique<PreferencesArea>(window));
     window.AddArea(std::make_unique<PerformanceComparison>(window));
+    return bank;
 }
 
 } // namespace sonvirelle

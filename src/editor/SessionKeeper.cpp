@@ -12,7 +12,7 @@ namespace sonvirelle {
 
 SessionKeeper::SessionKeeper(TMainWindow& window, QString folder)
     : Window(window), Folder(std::move(folder)),
-      Writer(std::make_unique<SessionWriter>(SessionFolder::SessionFile(Folder), &window)) {
+      Writer(std::make_unique<SessionWriter>(SessionFolder::SessionFile(Folder), &Results)) {
     Writer->OnResult = [this](const QString& problem) { WriteResult(problem); };
 }
 
@@ -90,19 +90,36 @@ void SessionKeeper::Poll() {
     Writer->Submit(std::move(session));
 }
 
-void SessionKeeper::Close() {
+bool SessionKeeper::Close() {
     Poll();
-    Writer->Flush();
+    const QString problem = Writer->Flush();
+    if (problem.isEmpty() || !LastSubmitted->HoldsUnsavedWork()) {
+        return true;
+    }
+    return Window.UserPrompts().AskYesNo(
+        QStringLiteral("The session cannot be kept in %1: %2.\nYour latest changes are not in it "
+                       "and would be lost. Close all the same?\n(No: make room, or save your "
+                       "banks to files, then EXIT again.)")
+            .arg(Folder, problem),
+        Caption);
 }
 
 void SessionKeeper::WriteResult(const QString& problem) {
-    if (problem.isEmpty() || ProblemShown) {
+    if (problem.isEmpty()) {
+        // Written again after a failure: a later failure is worth a message of its own.
+        if (std::exchange(ProblemShown, false)) {
+            Window.ShowStatus(QStringLiteral("Session kept again"), QString());
+        }
+        return;
+    }
+    if (ProblemShown) {
         return;
     }
     ProblemShown = true;
     Window.UserPrompts().ShowError(
-        QStringLiteral("The session cannot be kept in %1: %2.\nEditing goes on; save your banks "
-                       "to files to keep them.")
+        QStringLiteral("The session cannot be kept in %1: %2.\nEditing goes on and the session "
+                       "is written as soon as there is room; save your banks to files to be "
+                       "sure.")
             .arg(Folder, problem),
         Caption);
 }

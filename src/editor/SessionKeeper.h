@@ -2,6 +2,7 @@
 
 #include "SessionData.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -16,7 +17,7 @@ class TMainWindow;
 // Keeps the window's session in the session folder: puts the last session back at start when it
 // holds work not saved to files, writes the session again whenever it changed (off the window's
 // thread), and a last time when the window closes. A session that cannot be written is reported
-// once; editing goes on.
+// once and tried again until it is written; editing goes on.
 class SessionKeeper {
 public:
     static inline const QString Caption = QStringLiteral("Session"); // of its messages
@@ -34,8 +35,10 @@ public:
     QString TakeMessage() { return std::exchange(Message, QString()); }
     // Writes the session when it differs from the last one written.
     void Poll();
-    // Writes the session one last time and waits until it is on the disk.
-    void Close();
+    // Writes the session one last time and waits until it is on the disk. When it cannot be
+    // written and holds work not saved to files, asks whether to close all the same; false when
+    // the user keeps the window open.
+    bool Close();
 
     SessionData Snapshot() const;
 
@@ -45,6 +48,9 @@ private:
 
     TMainWindow& Window;
     QString Folder;
+    // The writer's results reach the keeper through this object, so one still on its way when
+    // the keeper goes is dropped with it.
+    QObject Results;
     std::unique_ptr<SessionWriter> Writer;
     std::optional<SessionData> LastSubmitted;
     int Layer = 1;

@@ -589,10 +589,14 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
         Books->AbandonImport();
     }
     SavePreferences(Settings);
-    // EXIT asks nothing: what is not saved to files is in the session for the next start.
+    // EXIT asks nothing: what is not saved to files is in the session for the next start. Only
+    // a session that cannot be written leaves the choice to the user.
     if (Session) {
         EditSteps->Settle();
-        Session->Close();
+        if (!Session->Close()) {
+            Closing = false;
+            return;
+        }
     }
     MidiPort->OnMidiReceive = nullptr;
     // The window stays until it really closes: closing a hidden window would not end the program.

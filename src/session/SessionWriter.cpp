@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace sonvirelle {
 
 SessionWriter::SessionWriter(QString file, QObject* context)
@@ -29,9 +31,16 @@ void SessionWriter::Submit(SessionData session) {
     Wake.notify_all();
 }
 
-void SessionWriter::Flush() {
+QString SessionWriter::Flush() {
     std::unique_lock lock(Mutex);
-    Written.wait(lock, [this] { return !Pending && !Busy; });
+    // An attempt under way may have started before the newest Submit: wait for one that starts
+    // after this call.
+    const std::uint64_t started = Attempts + (Busy ? 1 : 0);
+    WriteNow = true;
+    Wake.notify_all();
+    Written.wait(lock, [&] { return !Busy && (!Pending || Attempts > started); });
+    WriteNow = false;
+    return Pending ? LastProblem : QString();
 }
 
 QString SessionWriter::Write(const QString& file, const SessionData& session) {
@@ -55,23 +64,52 @@ QString SessionWriter::Write(const QString& file, const SessionData& session) {
 void SessionWriter::Run() {
     std::unique_lock lock(Mutex);
     for (;;) {
-        Wake.wait(lock, [this] { return Pending || Stopping; });
+        const auto due = [this] {
+            return Stopping || (Pending && (WriteNow || RetryPause == Clock::duration::zero() ||
+                                            Clock::now() >= RetryAt));
+        };
+        if (Pending && RetryPause != Clock::duration::zero()) {
+            Wake.wait_until(lock, RetryAt, due);
+        } else {
+            Wake.wait(lock, due);
+        }
+        if (!due()) {
+            continue; // woken early by a Submit while waiting out a pause
+        }
         if (!Pending) {
             return; // stopping with nothing left to write
         }
         SessionData session = std::move(*Pending);
         Pending.reset();
+        WriteNow = false; // this is the attempt a Flush waits for
         Busy = true;
         lock.unlock();
         const QString problem = Write(File, session);
         lock.lock();
         Busy = false;
-        Written.notify_all();
-        if (Context != nullptr && OnResult) {
-            QMetaObject::invokeMethod(
-                Context, [callback = OnResult, problem] { callback(problem); },
-                Qt::QueuedConnection);
+        ++Attempts;
+        LastProblem = problem;
+        if (problem.isEmpty()) {
+            RetryPause = Clock::duration::zero();
+        } else {
+            if (!Pending) {
+                Pending = std::move(session); // nothing newer came meanwhile: try it again
+            }
+            RetryPause = std::clamp<Clock::duration>(RetryPause * 2, FirstRetry, LongestRetry);
+            RetryAt = Clock::now() + RetryPause;
         }
+        Written.notify_all();
+        if (Stopping) {
+            return; // one last attempt, with no one left to tell
+        }
+        Report(problem);
+    }
+}
+
+void SessionWriter::Report(const QString& problem) {
+    if (Context != nullptr && OnResult) {
+        QMetaObject::invokeMethod(
+            Context, [callback = OnResult, problem] { callback(problem); }, Qt::QueuedConnection);
     }
 }
 

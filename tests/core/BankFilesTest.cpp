@@ -400,6 +400,45 @@ TEST_F(BankFiles, SaveThatFailsPartWayLeavesTheOldFileIntact) {
     EXPECT_EQ(FolderContents(), (std::vector<std::string>{"keep.MID", "keep.SPB"}));
 }
 
+// A process id that has just ended: a child that exits at once, waited for.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(BankFiles, ASaveRemovesTheTemporaryFilesKilledSavesOfThatFileLeftBehind) {
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> kept = {
+        "live.SPB.tmp-" + running + "-0", // another program's save in progress
+        "live.SPB.tmp-" + self + "-9",    // a save of this program's other thread
+        "other.SPB.tmp-" + ended + "-0",  // the temporary file of another file
+        "live.SPB.tmp-" + ended + "-x",   // not a name our saves give
+        "live.SPB.tmp-" + ended,          // nor this
+        "live.SPB.tmp-0-1"};              // nor this
+    for (const std::string& name : kept) {
+        WriteBytes(PathOf(name), {1});
+    }
+    WriteBytes(PathOf("live.SPB.tmp-" + ended + "-0"), {1});
+    WriteBytes(PathOf("live.SPB.tmp-" + ended + "-17"), {1});
+    fs::create_symlink(PathOf("other.SPB.tmp-" + ended + "-0"),
+                       PathOf("live.SPB.tmp-" + ended + "-5"));
+
+    ASSERT_TRUE(bank.SaveBankFile(PathOf("live.SPB"), false, 1));
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("live.SPB");
+    expected.push_back("live.SPB.tmp-" + ended + "-5"); // a link is none of our files
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderContents(), expected);
+}
+
 TEST(BankFilesWithoutPrompts, NeverOverwritesAnExistingFile) {
     BankWorkspace workspace;
     TPerfBank bank(nullptr, workspace);

@@ -1,5 +1,6 @@
 #include "PerformanceDifferences.h"
 
+#include "ParameterDisplay.h"
 #include "TPerfBank.h"
 #include "ValueTables.h"
 
@@ -16,6 +17,31 @@ std::vector<std::string> Lines(const PerformanceRecord& before, const Performanc
         lines.push_back(difference.Line());
     }
     return lines;
+}
+
+// File names reach the terminal too, so letters beyond ASCII stay; whatever a terminal would
+// act on does not.
+TEST(PrintableText, KeepsPrintableCharactersAndMarksEveryOtherByte) {
+    const struct {
+        std::string_view text;
+        std::string_view shown;
+    } cases[] = {
+        {"Grand 2", "Grand 2"},
+        {"\x1B[2J\x07\x7F", "?[2J??"},
+        {"Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xC3\xA9 \xE2\x82\xAC"}, // é and €
+        {"\xC2\x9B"
+         "2J",
+         "??2J"}, // CSI as a UTF-8 C1 control
+        {"\x9B"
+         "2J",
+         "?2J"},                           // CSI as a lone byte
+        {"\xC0\xAF\xE0\x80\xAF", "?????"}, // overlong forms
+        {"\xED\xA0\x80", "???"},           // a surrogate
+        {"x\xE2\x82", "x??"},              // cut short
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrintableText(c.text), c.shown) << c.text;
+    }
 }
 
 TEST(PerformanceDifferences, NameTheParameterItsPlaceAndBothDisplayValues) {

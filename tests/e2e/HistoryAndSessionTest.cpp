@@ -1,5 +1,7 @@
 #include "ProgramSession.h"
 
+#include "TPerfBank.h"
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -78,6 +80,51 @@ TEST_F(ProgramSession, AnEditSurvivesAKillAndADamagedSessionIsSetAside) {
         setAside |= entry.path().filename().string().rfind("session-unreadable-", 0) == 0;
     }
     EXPECT_TRUE(setAside);
+    EXPECT_EQ(ExitWithButton(), 0);
+}
+
+// A second start on the same data folder, as a double click does, would write the session
+// with its own banks over the first editor's work.
+TEST_F(ProgramSession, ASecondStartBringsTheRunningEditorToTheFrontAndEndsWithNothingLost) {
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    Do("drag PotiLPFCutoff 20 -20");
+    const PerformanceRecord edited = Perf();
+    ASSERT_EQ(Fields(Ask("window minimize")).at(0), "minimized");
+
+    ChildProcess second({SONVIRELLE_PROGRAM}, ProgramSettings(), Folder / "second-start.log");
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.Wait(30s), 0) << "the second start ended\n" << second.Output();
+    EXPECT_TRUE(WaitFor([&] { return Fields(Ask("window")).at(0) == "normal"; }, 5s))
+        << "the running window came to the front";
+    EXPECT_EQ(Perf(), edited);
+
+    // A start with a file (an open from the file manager) hands it to the running editor,
+    // which loads it as LOAD does: one step that Ctrl+Z takes back.
+    BankWorkspace workspace;
+    TPerfBank bank(nullptr, workspace);
+    bank.SetPerfName(0, "Handed");
+    const std::filesystem::path bankFile = Folder / "handed.SPB";
+    ASSERT_TRUE(bank.SaveBankFile(bankFile.string(), false, 1));
+    ChildProcess opener({SONVIRELLE_PROGRAM, bankFile.string()}, ProgramSettings(),
+                        Folder / "opener-start.log");
+    EXPECT_EQ(opener.Wait(30s), 0) << opener.Output();
+    EXPECT_TRUE(WaitForValue("Bank1NameLabel", "handed.SPB"));
+    const PerformanceRecord handed = Perf();
+    EXPECT_EQ(std::string(handed.begin(), handed.begin() + 6), "Handed");
+    Do("key Ctrl+Z");
+    EXPECT_TRUE(WaitFor([&] { return Perf() == edited; }, 5s)) << "the edit is one undo away";
+    EXPECT_EQ(ExitWithButton(), 0);
+
+    // The first start opens its file itself, once the session is back.
+    ASSERT_NO_FATAL_FAILURE(StartProgram({bankFile.string()}));
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+    EXPECT_TRUE(WaitForValue("Bank1NameLabel", "handed.SPB"));
+    EXPECT_EQ(Perf(), handed);
+    Do("key Ctrl+Z");
+    EXPECT_TRUE(WaitFor([&] { return Perf() == edited; }, 5s)) << "the session kept the edit";
     EXPECT_EQ(ExitWithButton(), 0);
 }
 

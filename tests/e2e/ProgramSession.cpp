@@ -109,16 +109,20 @@ void ProgramSession::UseEmulatorDevices() {
     WritePreferences({{"MidiInDevice", Emulator->Device()}, {"MidiOutDevice", Emulator->Device()}});
 }
 
-void ProgramSession::StartProgram() {
+std::vector<std::string> ProgramSession::ProgramSettings() const {
+    return {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + ConfigFolder().string(),
+            "XDG_DATA_HOME=" + DataFolder().string(), "SONVIRELLE_MIDI_API=jack"};
+}
+
+void ProgramSession::StartProgram(const std::vector<std::string>& files) {
     HookSocket = Folder / ("hook-" + std::to_string(++Starts));
     const std::string socket = HookSocket.string();
+    std::vector<std::string> settings = ProgramSettings();
+    settings.push_back("SONVIRELLE_AUTOMATION_SOCKET=" + socket);
+    std::vector<std::string> arguments = {SONVIRELLE_PROGRAM};
+    arguments.insert(arguments.end(), files.begin(), files.end());
     Program = std::make_unique<ChildProcess>(
-        std::vector<std::string>{SONVIRELLE_PROGRAM},
-        std::vector<std::string>{
-            "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + ConfigFolder().string(),
-            "XDG_DATA_HOME=" + DataFolder().string(), "SONVIRELLE_MIDI_API=jack",
-            "SONVIRELLE_AUTOMATION_SOCKET=" + socket},
-        Folder / ("program-" + std::to_string(Starts) + ".log"));
+        arguments, settings, Folder / ("program-" + std::to_string(Starts) + ".log"));
     ASSERT_TRUE(Program->Started());
     ASSERT_TRUE(Hook.Connect(socket, 60s, [&] { return Program->Running(); }))
         << "the program did not open its automation socket\n"

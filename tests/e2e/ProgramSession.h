@@ -45,8 +45,9 @@ protected:
     // Preferences that open the emulator for both directions.
     void UseEmulatorDevices();
 
-    // Starts the program and connects to its automation socket once its window is up.
-    void StartProgram();
+    // Starts the program, with files to open when given, and connects to its automation socket
+    // once its window is up.
+    void StartProgram(const std::vector<std::string>& files = {});
     // Ends the program with its EXIT button; the program's exit code.
     int ExitWithButton();
 
@@ -95,6 +96,8 @@ protected:
     // The program's application data (its session, backups/ and the copies of files saved
     // over) is under Orvanto/Sonvirelle in it.
     std::filesystem::path DataFolder() const { return Folder / "data"; }
+    // The settings a start of the program gets: offscreen, JACK, this test's own folders.
+    std::vector<std::string> ProgramSettings() const;
 
 private:
     std::filesystem::path ConfigFolder() const { return Folder / "config"; }

@@ -13,7 +13,7 @@ mkdir -p "$scratch/config/Orvanto" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 printf '[Zq4n]\nMidiInDevice=Zq4n Emulator (built-in)\nMidiOutDevice=Zq4n Emulator (built-in)\n' \
     >"$scratch/config/Orvanto/Sonvirelle.conf"
-export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime
+export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_RUNTIME_DIR=$scratch/runtime
 # Leaks are checked by the other tests; the display and bus libraries keep theirs to the end.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 

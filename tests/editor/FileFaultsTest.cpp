@@ -1,6 +1,7 @@
 #include "AreaTestSupport.h"
 #include "BankArea.h"
 #include "FaultsTestSupport.h"
+#include "ScratchDisk.h"
 
 #include "BankPrompts.h"
 #include "TPerfBank.h"
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sys/mount.h>
 
 namespace sonvirelle::testing {
 namespace {
@@ -177,42 +177,6 @@ TEST_F(FileFaults, CorruptTruncatedOrEmptyFilesOfEveryKindAreRefusedAndChangeNot
     }
     ExpectAGoodBankStillLoads(good);
 }
-
-// A small tmpfs of our own, full or read-only; a process that may not mount skips the test.
-class ScratchDisk {
-public:
-    explicit ScratchDisk(const QString& folder) : Path(folder.toStdString()) {
-        QDir().mkpath(folder);
-        if (::mount("tmpfs", Path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
-            Refusal = std::strerror(errno);
-        }
-    }
-    ~ScratchDisk() {
-        if (Refusal.empty()) {
-            ::umount2(Path.c_str(), MNT_DETACH);
-        }
-    }
-    ScratchDisk(const ScratchDisk&) = delete;
-    ScratchDisk& operator=(const ScratchDisk&) = delete;
-
-    const std::string& MountRefused() const { return Refusal; }
-    bool MakeReadOnly() {
-        return ::mount(nullptr, Path.c_str(), nullptr,
-                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
-    }
-    // Writes a filler file until no block is left.
-    void Fill(const QString& filler) {
-        std::ofstream file(filler.toStdString(), std::ios::binary);
-        const std::string block(4096, 'x');
-        while (file.write(block.data(), static_cast<std::streamsize>(block.size())) &&
-               file.flush()) {
-        }
-    }
-
-private:
-    std::string Path;
-    std::string Refusal;
-};
 
 enum class DiskFault { Full, ReadOnly };
 

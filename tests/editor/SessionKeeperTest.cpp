@@ -2,6 +2,7 @@
 #include "EditorAreas.h"
 #include "EditorTestSupport.h"
 #include "KnobGesture.h"
+#include "ScratchDisk.h"
 #include "SessionFile.h"
 #include "SessionFolder.h"
 #include "TPerfBank.h"
@@ -142,6 +143,88 @@ TEST_F(SessionRestart, AFolderThatCannotBeWrittenGivesOneMessageAndEditingGoesOn
     EXPECT_EQ(Prompts.Errors.size(), 1);
     EXPECT_TRUE(Prompts.Errors[0].contains(QStringLiteral("Editing goes on")));
     EXPECT_EQ(BankOf(1).GetMasterVolume(0), 30);
+}
+
+// The session folder on a small disk of its own that the tests fill up and make room on again.
+class FullDisk : public SessionRestart {
+protected:
+    std::unique_ptr<ScratchDisk> Disk;
+    QString Filler() const { return QDir(Folder()).filePath(QStringLiteral("filler")); }
+
+    void SetUp() override {
+        Disk = std::make_unique<ScratchDisk>(Folder(), "2m");
+        if (!Disk->MountRefused().empty()) {
+            GTEST_SKIP() << "mounting a small tmpfs was refused (" << Disk->MountRefused()
+                         << "): a full disk needs a process that may mount";
+        }
+    }
+    void TearDown() override {
+        Window.reset();
+        Disk.reset();
+    }
+    // The session file holds bank 1 as the window has it now.
+    bool SessionOnDiskIsCurrent() {
+        QString message;
+        const std::optional<SessionData> session = SessionFolder::Read(Folder(), message);
+        return session && session->Banks[0].Contents == Window->State().BankEntry(1).Contents();
+    }
+    void WaitForErrors(qsizetype count) {
+        ASSERT_TRUE(
+            WaitFor([&] { return Prompts.Errors.size() == count; }, std::chrono::seconds(5)))
+            << Prompts.Errors.join("; ").toStdString();
+        EXPECT_TRUE(Prompts.Errors.back().startsWith(
+            QStringLiteral("Session: The session cannot be kept in ")));
+    }
+};
+
+TEST_F(FullDisk, AnEditThatFoundTheDiskFullIsWrittenOnceThereIsRoomAgainAndAtExit) {
+    Start();
+    BankOf(1).SetMasterVolume(0, 11);
+    ASSERT_TRUE(WaitFor([&] { return SessionOnDiskIsCurrent(); }, std::chrono::seconds(5)));
+
+    Disk->Fill(Filler());
+    BankOf(1).SetMasterVolume(0, 22);
+    WaitForErrors(1);
+    EXPECT_FALSE(SessionOnDiskIsCurrent());
+    ASSERT_TRUE(QFile::remove(Filler()));
+    EXPECT_TRUE(WaitFor([&] { return SessionOnDiskIsCurrent(); }, std::chrono::seconds(5)))
+        << "tried again, with no further edit";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return Window->Controls().Get<TVurxLCD>("LCDPerformance").Text().value(0) ==
+                   QStringLiteral("Session kept again");
+        },
+        std::chrono::seconds(2)));
+
+    Disk->Fill(Filler());
+    BankOf(1).SetMasterVolume(0, 33);
+    WaitForErrors(2); // the disk running full again is told again
+    ASSERT_TRUE(QFile::remove(Filler()));
+    Exit(); // at once, before the next try: EXIT writes what is not on the disk yet
+    EXPECT_TRUE(Prompts.Questions.isEmpty());
+    Start();
+    EXPECT_EQ(BankOf(1).GetMasterVolume(0), 33);
+}
+
+TEST_F(FullDisk, ExitWithTheDiskStillFullAsksAndNoKeepsTheWindowAndTheWork) {
+    Start();
+    Disk->Fill(Filler());
+    BankOf(1).SetMasterVolume(0, 44);
+    WaitForErrors(1);
+    Prompts.YesToQuestions = false;
+    Window->close();
+    ASSERT_EQ(Prompts.Questions.size(), 1);
+    EXPECT_TRUE(Prompts.Questions[0].startsWith(QStringLiteral("Session: The session cannot be "
+                                                               "kept in ")));
+    EXPECT_TRUE(Prompts.Questions[0].contains(QStringLiteral("Close all the same?")));
+    QTest::qWait(500);
+    ASSERT_TRUE(Window->isVisible()) << "No keeps the window open";
+
+    ASSERT_TRUE(QFile::remove(Filler()));
+    Exit();
+    EXPECT_EQ(Prompts.Questions.size(), 1);
+    Start();
+    EXPECT_EQ(BankOf(1).GetMasterVolume(0), 44);
 }
 
 TEST_F(SessionRestart, AFileSavedOverIsKeptUnderBackupsFirst) {

@@ -75,7 +75,8 @@ newest=$(zcat "$prefix/$datadir/doc/sonvirelle/changelog.gz" | sed -n '1s/^sonvi
 # The editor as a user starts it: offscreen here, with nothing configured yet. It says through
 # its data-files log where it found the catalogue and the manual; the catalogue is read when the
 # editor window is built, which the watch on the file shows.
-export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen
+# A data folder of its own: an editor already running on a shared one would take the start.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen
 export QT_LOGGING_RULES=sonvirelle.data.info=true QT_MESSAGE_PATTERN="%{category}: %{message}"
 start_editor() {
     "$prefix/$bindir/sonvirelle" >"$work/editor.out" 2>"$1" &

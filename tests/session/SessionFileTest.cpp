@@ -3,8 +3,10 @@
 #include "SessionWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,47 @@ TEST(SessionWriter, WritesTheNewestSessionWholeOffTheCallersThread) {
     EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files),
               QStringList{QStringLiteral("session.svs")})
         << "no temporary file left behind";
+}
+
+// A plain file where the session's folder belongs fails every write, as a full disk does, until
+// it is removed.
+TEST(SessionWriter, AWriteThatFailedIsTriedAgainUntilTheSessionIsOnTheDisk) {
+    QTemporaryDir folder;
+    const QString blocked = QDir(folder.path()).filePath(QStringLiteral("session"));
+    const QString file = QDir(blocked).filePath(QStringLiteral("session.svs"));
+    const auto block = [&] {
+        QFile blocker(blocked);
+        return blocker.open(QIODevice::WriteOnly);
+    };
+    const auto onDisk = [&]() -> std::optional<SessionData> {
+        QString message;
+        return SessionFolder::Read(blocked, message);
+    };
+    SessionData session = Sample();
+    QObject context;
+    SessionWriter writer(file, &context);
+
+    ASSERT_TRUE(block());
+    session.ActPerf = 1;
+    writer.Submit(session);
+    EXPECT_FALSE(writer.Flush().isEmpty()) << "the failed write is told";
+    ASSERT_TRUE(QFile::remove(blocked));
+    QElapsedTimer clock;
+    clock.start();
+    while (!onDisk() && clock.elapsed() < 5000) {
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(onDisk()) << "written on a later try, with nothing submitted meanwhile";
+    EXPECT_EQ(onDisk()->ActPerf, 1);
+
+    ASSERT_TRUE(QDir(blocked).removeRecursively() && block());
+    session.ActPerf = 2;
+    writer.Submit(session);
+    EXPECT_FALSE(writer.Flush().isEmpty());
+    ASSERT_TRUE(QFile::remove(blocked));
+    EXPECT_EQ(writer.Flush(), QString()) << "a flush writes at once, without waiting to retry";
+    ASSERT_TRUE(onDisk());
+    EXPECT_EQ(onDisk()->ActPerf, 2);
 }
 
 TEST(SessionWriter, AFolderThatCannotBeWrittenGivesTheReason) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -529,6 +530,69 @@ TEST_F(LibraryCommands, AddSearchAndExportWorkOnTheEditorsLibrary) {
     const ProgramRun none = RunCli({"library", "export", "zzz", PathOf("none.SPB")});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_FALSE(fs::exists(PathOf("none.SPB")));
+}
+
+// Bytes a terminal acts on: every control character but the line end (ESC above all).
+bool HoldsTerminalControls(const std::string& text) {
+    return std::ranges::any_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && byte != '\n';
+    });
+}
+
+// A SysEx file's messages as hex words, one word per message.
+std::vector<std::string> HexWords(const Bytes& bytes) {
+    std::vector<std::string> words;
+    for (const std::uint8_t byte : bytes) {
+        static constexpr char digits[] = "0123456789ABCDEF";
+        if (byte == 0xF0 || words.empty()) {
+            words.emplace_back();
+        }
+        words.back() += {digits[byte >> 4], digits[byte & 0xF]};
+    }
+    return words;
+}
+
+// Names are 7-bit, so a file whose names hold escape sequences loads; no command may hand those
+// bytes to the terminal (set its title, clear the screen).
+TEST_F(LibraryCommands, NamesWithControlBytesArePrintedWithQuestionMarksByEveryCommand) {
+    const std::string title = "A\x1B]0;X\x07\x7F"; // sets the terminal's title
+    const std::string clear = "\x1B[2JBass";       // clears the screen
+    BankWorkspace workspace;
+    TPerfBank bank(nullptr, workspace);
+    for (const auto& [slot, name] : {std::pair{0, title}, std::pair{1, clear}}) {
+        PerformanceRecord record{};
+        bank.CopyOut(slot, record);
+        std::copy(name.begin(), name.end(), record.begin());
+        bank.CopyIn(slot, record);
+        bank.SetCategory(slot, 1);
+    }
+    const std::string bankFile = PathOf("names.SPB");
+    ASSERT_TRUE(bank.SaveBankFile(bankFile, false, 1));
+    ASSERT_EQ(RunCli({"convert", bankFile, PathOf("one.SYX"), "--slot", "1"}).exitCode, 0);
+    ASSERT_EQ(RunCli({"library", "add", bankFile}).exitCode, 0);
+
+    std::vector<std::string> decode = HexWords(ReadBytes(PathOf("one.SYX")));
+    decode.insert(decode.begin(), "decode");
+    const struct {
+        std::vector<std::string> words;
+        std::string shown; // a line the output holds; empty where JSON escapes the bytes
+    } commands[] = {
+        {{"info", bankFile}, "001 Pf A?]0;X??\n002 Pf ?[2JBass\n"},
+        {{"info", PathOf("one.SYX")}, "001 Pf A?]0;X??\n"},
+        {{"diff", bankFile + ":1", bankFile + ":2"}, "PerfName: \"A?]0;X??\" -> \"?[2JBass\"\n"},
+        {decode, "  \"A?]0;X??\""},
+        {{"library", "search", "names"}, "Pf ?[2JBass " + bankFile + ":002\n"},
+        {{"library", "search", "names", "--json"}, ""},
+        {{"dump", bankFile, "--slot", "1"}, ""},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.words[0] + " " + command.words[1]);
+        const ProgramRun run = RunCli(command.words);
+        EXPECT_LE(run.exitCode, 1) << run.err;
+        EXPECT_FALSE(HoldsTerminalControls(run.out + run.err)) << run.out;
+        EXPECT_NE(run.out.find(command.shown), std::string::npos) << run.out;
+    }
 }
 
 TEST_F(LibraryCommands, ADamagedLibraryIsReportedAndLeftAsItWas) {

@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "MessageDecoder.h"
+#include "ParameterDisplay.h"
 #include "PerformanceDifferences.h"
 
 #include "BankFileFormat.h"
@@ -109,7 +110,7 @@ int RunInfo(const CliOptions& options, std::ostream& out) {
     const int count = kind == FileKind::Bank ? BankSize : 1;
     for (int perf = 0; perf < count; ++perf) {
         out << ThreeDigitSlot(perf) << ' ' << CategoryCode(session.Bank.GetCategory(perf)) << ' '
-            << session.Bank.GetPerfName(perf) << '\n';
+            << PrintableText(session.Bank.GetPerfName(perf)) << '\n';
     }
     return ExitDone;
 }

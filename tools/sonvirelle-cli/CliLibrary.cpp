@@ -4,6 +4,7 @@
 #include "CliCommands.h"
 #include "LibraryImport.h"
 #include "LibraryStore.h"
+#include "ParameterDisplay.h"
 #include "TPerfBank.h"
 #include "TerminalPrompts.h"
 #include "ValueTables.h"
@@ -101,8 +102,8 @@ int RunLibraryAdd(const CliOptions& options, std::ostream& out) {
         std::cerr << '\n';
     }
     for (const auto& [file, reason] : report.Broken) {
-        std::cerr << "sonvirelle-cli: " << file.toStdString() << ": " << reason.toStdString()
-                  << '\n';
+        std::cerr << "sonvirelle-cli: " << PrintableText(file.toStdString()) << ": "
+                  << reason.toStdString() << '\n';
     }
     if (!report.Error.isEmpty()) {
         std::cerr << "sonvirelle-cli: " << report.Error.toStdString() << '\n';
@@ -129,8 +130,8 @@ int RunLibrarySearch(const CliOptions& options, std::ostream& out) {
     if (!options.json) {
         for (const LibraryEntry& entry : entries) {
             out << CategoryCode(entry.Category) << ' ' << std::left << std::setw(8)
-                << entry.Name.toStdString() << ' ' << entry.LastPlace.toStdString()
-                << SlotText(entry.LastSlot) << '\n';
+                << PrintableText(entry.Name.toStdString()) << ' '
+                << PrintableText(entry.LastPlace.toStdString()) << SlotText(entry.LastSlot) << '\n';
         }
         return ExitDone;
     }
