@@ -1,5 +1,6 @@
 #include "MonitorModel.h"
 
+#include "ParameterPanelText.h"
 #include "SkinPalette.h"
 
 #include <QColor>
@@ -71,7 +72,10 @@ void MonitorModel::Refresh() {
 
 const DecodedMessage& MonitorModel::Decoded(int row) const {
     if (NumberAt(row) != CachedNumber) {
-        Cached = DecodeMessage(EntryAt(row).Bytes);
+        // Values as the knobs show them, the stored number after them.
+        Cached = DecodeMessage(EntryAt(row).Bytes, [](Param param, int index, int value) {
+            return ShownOnKnob(param, index, value);
+        });
         CachedNumber = NumberAt(row);
     }
     return Cached;
