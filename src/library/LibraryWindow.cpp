@@ -125,6 +125,7 @@ void LibraryWindow::BuildControls() {
     connect(SortOrder, &QComboBox::currentIndexChanged, this, &LibraryWindow::Refresh);
 
     ListView = new QTableView(this);
+    ListView->setObjectName(QStringLiteral("LibraryList"));
     ListView->setModel(&Rows);
     ToolWindowStyle::PrepareList(*ListView);
     ListView->setDragEnabled(true);
