@@ -8,7 +8,8 @@ performance, and its window is grabbed on the performance page and on the bank p
 performance page at 75, 150 and 300 % (zoomed with the keys, on a screen large enough for 300 %);
 back at 100 %, a few knobs are turned, the original is compared and the list of what changed is
 grabbed; last the library window, which has recorded the received bank, is grabbed with a search
-typed.
+typed, and again with a row auditioned, beside the editor's display saying so. The first picture
+is the window as it starts, before the bank is received.
 
     screenshots.py BUILD_BIN_FOLDER OUTPUT_FOLDER
 """
@@ -162,6 +163,8 @@ def main():
         try:
             hook = Hook(hook_path, editor)
             hook.wait_until("status", lambda a: a.startswith("ok enabled idle"), 20)
+            hook.wait_until("value LCDPerformance", lambda a: "001 " in a, 10)
+            hook.do(f"grab {os.path.join(output, 'startup.png')}")
             hook.do("click BtnPageBank")
             hook.do("click BtnBEBankRecvUsr1")
             hook.wait_until("status", lambda a: a.startswith("ok enabled idle"), 180)
@@ -191,11 +194,19 @@ def main():
             hook.wait_until("idle", lambda a: a == "ok idle", 10)
             time.sleep(0.3)
             hook.do(f"grab {os.path.join(output, 'changes-panel.png')} WhatChanged")
+            hook.do("activate")  # What changed has the keys: back to the editor
             hook.do("key Ctrl+L")
-            time.sleep(0.5)
+            hook.wait_until("idle", lambda a: a == "ok idle", 10)
             hook.do("type ba")
+            hook.wait_until("idle", lambda a: a == "ok idle", 10)
             time.sleep(0.5)
             hook.do(f"grab {os.path.join(output, 'library-window.png')} Library")
+            hook.do("click LibraryList row 1")
+            hook.do("key Space")
+            hook.wait_until("idle", lambda a: a == "ok idle", 10)
+            hook.wait_until("value LCDPerformance", lambda a: "Audition:" in a, 10)
+            hook.do(f"grab {os.path.join(output, 'library-audition.png')} Library")
+            hook.do(f"grab {os.path.join(output, 'audition-display.png')}")
             hook.ask("quit")
             editor.wait(20)
         finally:

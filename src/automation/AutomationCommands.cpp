@@ -87,6 +87,7 @@ const AutomationCommands::Command AutomationCommands::Commands[] = {
     {"perf", &AutomationCommands::Perf, "perf [bank slot]"},
     {"status", &AutomationCommands::Status, "status"},
     {"focus", &AutomationCommands::Focus, "focus"},
+    {"activate", &AutomationCommands::Activate, "activate [name]"},
     {"title", &AutomationCommands::Title, "title"},
     {"window", &AutomationCommands::WindowState, "window [minimize]"},
     {"grab", &AutomationCommands::Grab, "grab <png path> [name]"},
@@ -444,6 +445,18 @@ QString AutomationCommands::Focus(const QString&) {
         return Ok + QStringLiteral(" none");
     }
     return Ok + QLatin1Char(' ') + Joined({focused->objectName(), focused->accessibleName()});
+}
+
+// What a click on a window's frame does on a desktop: the window of the named control, or the
+// editor's, gets the keys.
+QString AutomationCommands::Activate(const QString& argument) {
+    const QString name = argument.trimmed();
+    QWidget* widget = name.isEmpty() ? &Window : Find(name);
+    if (widget == nullptr) {
+        return Failure(QStringLiteral("no shown control %1").arg(name));
+    }
+    widget->window()->activateWindow();
+    return Ok;
 }
 
 QString AutomationCommands::Title(const QString&) {

@@ -63,6 +63,7 @@ private:
     QString Status(const QString& argument);
     // The control that has the keyboard and the name a screen reader says for it.
     QString Focus(const QString& argument);
+    QString Activate(const QString& argument);
     QString Title(const QString& argument);
     QString WindowState(const QString& argument);
     QString Grab(const QString& argument);

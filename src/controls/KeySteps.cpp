@@ -1,5 +1,6 @@
 #include "KeySteps.h"
 
+#include <QWheelEvent>
 #include <Qt>
 
 #include <algorithm>
@@ -33,6 +34,22 @@ std::optional<int> SteppedValue(int key, int value, int minimum, int maximum) {
         return std::nullopt;
     }
     return std::clamp(target, minimum, maximum);
+}
+
+int WheelNotches::Take(const QWheelEvent& event) {
+    constexpr int Notch = 120; // eighths of a degree
+    const QPoint angle = event.angleDelta();
+    int angleDelta = angle.y() != 0 ? angle.y() : angle.x();
+    if (event.inverted()) {
+        angleDelta = -angleDelta;
+    }
+    if ((Pending > 0 && angleDelta < 0) || (Pending < 0 && angleDelta > 0)) {
+        Pending = 0;
+    }
+    Pending += angleDelta;
+    const int notches = Pending / Notch;
+    Pending -= notches * Notch;
+    return notches;
 }
 
 } // namespace sonvirelle

@@ -4,10 +4,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -38,11 +40,19 @@ public:
 
     std::function<void()> OnClosed;
 
-    // The items in their order, and the one the keys start from.
-    void SetItems(QList<TVurxFlashLabel*> items, int rowsPerColumn, int startItem) {
+    // The items in their order, and the one the keys start from: it is lit when the list
+    // opens. `pointer` is where the mouse pointer is as the list opens.
+    void SetItems(QList<TVurxFlashLabel*> items, int rowsPerColumn, int startItem, QPoint pointer) {
         Items = std::move(items);
         RowsPerColumn = rowsPerColumn;
         Cursor = startItem;
+        OpenedAt = pointer;
+        for (TVurxFlashLabel* item : Items) {
+            item->setMouseTracking(true);
+            item->installEventFilter(this);
+        }
+        if (Cursor >= 0 && Cursor < Items.size())
+            Items[Cursor]->SetHighlighted(true);
     }
 
     // Tells assistive tools which item the keys are on, so a screen reader speaks it.
@@ -122,6 +132,26 @@ protected:
             painter.drawLine(boundary * ColumnPitch - 1, 2, boundary * ColumnPitch - 1, h - 3);
     }
 
+    // A list that opens under a pointer at rest (opened from the keys, under its button) must
+    // not light and pick the item the pointer happens to be over: the pointer takes over from
+    // the keys only once it has moved.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QPointF global;
+        if (event->type() == QEvent::Enter)
+            global = static_cast<QEnterEvent*>(event)->globalPosition();
+        else if (event->type() == QEvent::MouseMove)
+            global = static_cast<QMouseEvent*>(event)->globalPosition();
+        else
+            return QWidget::eventFilter(watched, event);
+        if (!PointerMoved && global.toPoint() == OpenedAt)
+            return event->type() == QEvent::Enter;
+        PointerMoved = true;
+        auto* hovered = static_cast<TVurxFlashLabel*>(watched);
+        for (TVurxFlashLabel* item : Items)
+            item->SetHighlighted(item == hovered);
+        return false;
+    }
+
     void hideEvent(QHideEvent* event) override {
         QWidget::hideEvent(event);
         if (OnClosed)
@@ -142,6 +172,8 @@ private:
     QList<TVurxFlashLabel*> Items;
     int RowsPerColumn = 1;
     int Cursor = -1;
+    QPoint OpenedAt;
+    bool PointerMoved = false;
 };
 
 struct ItemCell {
@@ -271,7 +303,7 @@ int TVurxPopup::Popup(int x, int y) {
                                 ? available.bottom() + 1
                                 : whole.bottom() + 1 - AssumedTaskBarHeight;
     window.setGeometry(QRect(FitToScreen(QRect({x, y}, size), whole, bottomLimit), size));
-    window.SetItems(items, rowsPerColumn, startItem);
+    window.SetItems(items, rowsPerColumn, startItem, QCursor::pos());
     window.show();
     window.AnnounceCursor();
     if (result == 0)

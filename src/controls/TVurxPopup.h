@@ -16,7 +16,8 @@ namespace sonvirelle {
 // the program's one nested event loop until an item is clicked (its 1-based number) or the list
 // is dismissed by a click elsewhere (-1). The items are flash labels, so the one under the
 // pointer lights up; the current item (Selected) keeps its own colour. The keys work it too:
-// arrows, Enter or Space to pick, Escape to dismiss.
+// they start on the current item, lit as the list opens, and move with the arrows; Enter or
+// Space picks, Escape dismisses. The pointer takes over from the keys only once it moves.
 class TVurxPopup : public QObject {
     Q_OBJECT
 public:

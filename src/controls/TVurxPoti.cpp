@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -305,6 +306,12 @@ void TVurxPoti::keyPressEvent(QKeyEvent* event) {
         return;
     }
     TurnTo(*target);
+}
+
+void TVurxPoti::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    if (const int notches = Wheel.Take(*event); notches != 0)
+        TurnTo(std::clamp(PositionValue + notches, MinimumValue, MaximumValue));
 }
 
 void TVurxPoti::enterEvent(QEnterEvent* event) {

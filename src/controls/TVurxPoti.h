@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeySteps.h"
 #include "TVurxGraphicControl.h"
 #include "TVurxLabel.h"
 #include "VurxEvents.h"
@@ -76,6 +77,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     QSize FittedSize(QSize requested) const override;
     void HolderChanged() override;
 
@@ -106,6 +108,7 @@ private:
     bool UpdatesEnabled = true;
     bool RepaintPending = false;
     bool LabelPending = false;
+    WheelNotches Wheel;
 };
 
 } // namespace sonvirelle

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +184,13 @@ void TVurxSlider::keyPressEvent(QKeyEvent* event) {
         return;
     }
     MoveShownValueTo(*target);
+}
+
+void TVurxSlider::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    // Away from the user moves the fader up, as Up does.
+    if (const int notches = Wheel.Take(*event); notches != 0)
+        MoveShownValueTo(std::clamp(ShownValue() + notches, ShownMinimum(), ShownMaximum()));
 }
 
 void TVurxSlider::enterEvent(QEnterEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeySteps.h"
 #include "TVurxGraphicControl.h"
 #include "TVurxLabel.h"
 #include "VurxEvents.h"
@@ -65,6 +66,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     QSize FittedSize(QSize requested) const override;
     void HolderChanged() override;
 
@@ -85,6 +87,7 @@ private:
     bool Dragging = false;
     QPoint DragStart;
     int DragStartPosition = 0;
+    WheelNotches Wheel;
 };
 
 } // namespace sonvirelle

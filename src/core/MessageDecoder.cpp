@@ -128,7 +128,8 @@ std::optional<int> CommonRecordOffset(int low) {
     return std::nullopt;
 }
 
-DecodedMessage PerformanceParamChange(SysExAddress address, std::span<const std::uint8_t> data) {
+DecodedMessage PerformanceParamChange(SysExAddress address, std::span<const std::uint8_t> data,
+                                      const ControlValueText& onControl) {
     const bool layer = address.mid != 0;
     const std::string where = layer ? "layer " + std::to_string(address.mid) : "common";
     const auto unknown = [&] {
@@ -157,9 +158,16 @@ DecodedMessage PerformanceParamChange(SysExAddress address, std::span<const std:
                     true);
     }
     std::string value;
+    const int stored = descriptor.packing == Packing::Pair ? data[0] * 128 + data[1] : data[0];
+    const bool plainValue =
+        descriptor.packing == Packing::Byte || descriptor.packing == Packing::Pair;
+    const std::optional<std::string> shown =
+        onControl && plainValue
+            ? onControl(descriptor.param, layer ? address.mid : found->index, stored)
+            : std::nullopt;
     switch (descriptor.packing) {
     case Packing::Pair:
-        value = DisplayValue(descriptor.param, data[0] * 128 + data[1]);
+        value = DisplayValue(descriptor.param, stored);
         break;
     case Packing::Nibbles:
         value = std::to_string(data[0] * 16 + data[1]);
@@ -169,8 +177,11 @@ DecodedMessage PerformanceParamChange(SysExAddress address, std::span<const std:
                 EntryOrNumber(Assign2Targets(), data[1]);
         break;
     default:
-        value = DisplayValue(descriptor.param, data[0]);
+        value = DisplayValue(descriptor.param, stored);
         break;
+    }
+    if (shown) {
+        value = *shown + " (" + std::to_string(stored) + ")";
     }
     return Made(MessageKind::ParameterChange, "param", where + "  " + name + " = " + value);
 }
@@ -311,7 +322,7 @@ DecodedMessage DumpRequest(std::span<const std::uint8_t> frame) {
     return Made(MessageKind::Request, "request", "unknown address " + AddressText(address), true);
 }
 
-DecodedMessage ParamChange(std::span<const std::uint8_t> frame) {
+DecodedMessage ParamChange(std::span<const std::uint8_t> frame, const ControlValueText& onControl) {
     if (frame.size() < ParamChangeMinimum) {
         return Made(MessageKind::ParameterChange, "param", "short frame: " + HexPreview(frame),
                     true);
@@ -319,7 +330,7 @@ DecodedMessage ParamChange(std::span<const std::uint8_t> frame) {
     const SysExAddress address{frame[4], frame[5], frame[6]};
     const auto data = frame.subspan(7, frame.size() - 8);
     if (address.high == EditBufferHigh) {
-        return PerformanceParamChange(address, data);
+        return PerformanceParamChange(address, data, onControl);
     }
     if (address.high == SystemHigh) {
         return SystemParamChange(address, data);
@@ -328,7 +339,7 @@ DecodedMessage ParamChange(std::span<const std::uint8_t> frame) {
                 "unknown address " + AddressText(address) + " = " + HexPreview(data), true);
 }
 
-DecodedMessage SysEx(std::span<const std::uint8_t> message) {
+DecodedMessage SysEx(std::span<const std::uint8_t> message, const ControlValueText& onControl) {
     const bool ours = IsOurSysEx(message);
     const MessageKind kind = ClassifyMessage(message);
     if (message.size() < 2 || message.back() != SysExEnd) {
@@ -346,7 +357,7 @@ DecodedMessage SysEx(std::span<const std::uint8_t> message) {
     case NibbleDump:
         return BulkDump(message);
     case NibbleParamChange:
-        return ParamChange(message);
+        return ParamChange(message, onControl);
     default:
         return DumpRequest(message);
     }
@@ -451,7 +462,8 @@ MessageKind ClassifyMessage(std::span<const std::uint8_t> message) {
     return message[0] >= 0x80 && message[0] < 0xF0 ? MessageKind::Channel : MessageKind::Other;
 }
 
-DecodedMessage DecodeMessage(std::span<const std::uint8_t> message) {
+DecodedMessage DecodeMessage(std::span<const std::uint8_t> message,
+                             const ControlValueText& onControl) {
     if (message.empty()) {
         return Made(MessageKind::Other, "empty", "", true);
     }
@@ -460,7 +472,7 @@ DecodedMessage DecodeMessage(std::span<const std::uint8_t> message) {
         return Made(MessageKind::Other, "stray", "data bytes: " + HexPreview(message), true);
     }
     if (status == SysExStart) {
-        return SysEx(message);
+        return SysEx(message, onControl);
     }
     const std::size_t size = MidiMessageSize(status);
     bool dataBytesOnly = true;

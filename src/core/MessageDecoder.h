@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ParameterCatalogue.h"
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,10 +35,18 @@ struct DecodedMessage {
     std::string Line;
 };
 
+// A parameter's value as the editor's controls show it, where they show it another way than
+// the catalogue's display value ("+42" on a knob whose record holds 106); nothing elsewhere.
+// The index is the layer, knob, slot or scene knob, 0 where there is none.
+using ControlValueText =
+    std::function<std::optional<std::string>(Param param, int index, int value)>;
+
 // One complete message, as a MIDI system hands it over (a SysEx from F0 to F7). The bytes a line
 // shows are those of HexPreview: a line costs the same to build and to paint however long the
-// message was.
-DecodedMessage DecodeMessage(std::span<const std::uint8_t> message);
+// message was. With `onControl` a parameter change says its value as the control does, the
+// stored number in brackets.
+DecodedMessage DecodeMessage(std::span<const std::uint8_t> message,
+                             const ControlValueText& onControl = {});
 
 // "F0 43 10 63 ..." (upper case, one blank between bytes).
 std::string HexText(std::span<const std::uint8_t> bytes);

@@ -1,5 +1,6 @@
 #include "ChangesWindow.h"
 
+#include "ParameterPanelText.h"
 #include "SkinPalette.h"
 
 #include <QHeaderView>
@@ -30,6 +31,25 @@ QString StyleSheet() {
              Colour(LcdGreenBacklightOff), Colour(Panel), Colour(Rule));
 }
 
+std::string ShownName(const ParameterDifference& difference) {
+    if (difference.Parameter) {
+        return PanelName(*difference.Parameter, difference.Index);
+    }
+    return difference.Name == "PerfName" ? "Performance name" : difference.Name;
+}
+
+// A knob's text, then the stored number; otherwise the display value of the difference.
+std::string ShownValue(const ParameterDifference& difference, int value, const std::string& shown,
+                       const PerformanceRecord& record) {
+    if (difference.Parameter) {
+        if (const auto onKnob =
+                ShownOnKnob(*difference.Parameter, difference.Index, value, record)) {
+            return *onKnob + " (" + std::to_string(value) + ")";
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 ChangesWindow::ChangesWindow(QWidget* parent)
@@ -58,8 +78,9 @@ ChangesWindow::ChangesWindow(QWidget* parent)
 }
 
 void ChangesWindow::ShowDifferences(const QString& heading, const QString& beforeTitle,
-                                    const QString& afterTitle,
-                                    std::vector<ParameterDifference> differences) {
+                                    const QString& afterTitle, const PerformanceRecord& before,
+                                    const PerformanceRecord& after) {
+    std::vector<ParameterDifference> differences = PerformanceDifferences(before, after);
     if (differences == Shown && Lines->headerItem()->text(2) == beforeTitle &&
         Lines->headerItem()->text(3) == afterTitle) {
         Heading->setText(heading);
@@ -72,8 +93,12 @@ void ChangesWindow::ShowDifferences(const QString& heading, const QString& befor
     Lines->clear();
     for (const ParameterDifference& difference : Shown) {
         Lines->addTopLevelItem(new QTreeWidgetItem(
-            {QString::fromStdString(difference.Name), QString::fromStdString(difference.Where),
-             QString::fromStdString(difference.Before), QString::fromStdString(difference.After)}));
+            {QString::fromStdString(ShownName(difference)),
+             QString::fromStdString(difference.Where),
+             QString::fromStdString(
+                 ShownValue(difference, difference.BeforeValue, difference.Before, before)),
+             QString::fromStdString(
+                 ShownValue(difference, difference.AfterValue, difference.After, after))}));
     }
     if (Shown.empty()) {
         Lines->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("No differences")}));

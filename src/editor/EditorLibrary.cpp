@@ -12,9 +12,19 @@
 namespace sonvirelle {
 
 EditorLibrary::EditorLibrary(TMainWindow& window, QString fileName)
-    : Editor(window), FileName(std::move(fileName)) {}
+    : Editor(window), FileName(std::move(fileName)), Hearing(window) {
+    Hearing.OnStopped = [this] {
+        if (View != nullptr) {
+            View->AuditionStopped();
+        }
+    };
+}
 
 EditorLibrary::~EditorLibrary() {
+    // The editor's banks may be gone: closing the window ends no audition.
+    if (View != nullptr) {
+        View->OnAuditionEnd = nullptr;
+    }
     // The window waits for its import here, while the store it lists is still there.
     delete View;
 }
@@ -79,7 +89,13 @@ void EditorLibrary::ShowWindow() {
     Usable();
     if (View == nullptr) {
         View = new LibraryWindow(Books, &Editor);
-        View->OnPlay = [this](const LibraryEntry& entry) { Play(entry); };
+        View->OnLoad = [this](const LibraryEntry& entry) { Load(entry); };
+        View->OnAudition = [this](const LibraryEntry& entry) {
+            if (!Hearing.Play(entry.Record, entry.Name)) {
+                View->AuditionStopped();
+            }
+        };
+        View->OnAuditionEnd = [this] { Hearing.Stop(); };
     } else {
         View->Refresh();
     }
@@ -95,7 +111,8 @@ void EditorLibrary::AbandonImport() {
     }
 }
 
-void EditorLibrary::Play(const LibraryEntry& entry) {
+void EditorLibrary::Load(const LibraryEntry& entry) {
+    Hearing.Stop();
     // What the last gesture on the editor changed stays a step of its own.
     Editor.Steps().Settle();
     EditorState& state = Editor.State();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LibraryAudition.h"
 #include "LibraryStore.h"
 
 #include <QString>
@@ -14,7 +15,8 @@ class TMainWindow;
 class TPerfBank;
 
 // The editor's side of the performance library: records what the editor loads, receives, saves
-// and sends, opens the library window (Ctrl+L) and plays what is clicked there. The database is
+// and sends, opens the library window (Ctrl+L), lets its entries be heard (an audition that
+// leaves the edit alone) and loads the one entered there. The database is
 // opened on first use; when it cannot be (damaged, locked, from a newer program) the user is told
 // once, the file is left alone and the editor works on without it.
 class EditorLibrary {
@@ -37,7 +39,8 @@ public:
     // The program is ending: an import under way stops at once and writes nothing more.
     void AbandonImport();
     // Loads an entry into the performance being edited and sends it, as one history step.
-    void Play(const LibraryEntry& entry);
+    void Load(const LibraryEntry& entry);
+    LibraryAudition& Audition() { return Hearing; }
     // Puts performances into a bank's slotNumbers from slot on, as one history step.
     void Drop(int bankNo, int slot, const std::vector<PerformanceRecord>& records);
     // The store, open or not (its error says why).
@@ -51,6 +54,7 @@ private:
     LibraryStore Books;
     bool OpenTried = false;
     LibraryWindow* View = nullptr;
+    LibraryAudition Hearing;
 };
 
 } // namespace sonvirelle

@@ -1,5 +1,7 @@
 #include "EffectsArea.h"
 
+#include "KnobLabel.h"
+
 #include "TMainWindow.h"
 #include "TPerfBank.h"
 #include "VariationLayouts.h"
@@ -13,7 +15,6 @@ namespace {
 constexpr int PopupLines = 32;
 constexpr int VariLine = 3;
 constexpr int VariOff = 0;
-constexpr double TenthsDivisor = 10.0;
 
 const char* const VariKnobNames[VariKnobCount] = {"PotiEffectsVari1", "PotiEffectsVari2",
                                                   "PotiEffectsVari3", "PotiEffectsVari4",
@@ -71,16 +72,16 @@ void SetRange(TVurxPoti& knob, int minimum, int maximum) {
 
 void SetLabel(TVurxPoti& knob, const VariKnobSetup& setup) {
     static const QString disabled = QStringLiteral("--,--");
-    knob.SetMapList(setup.list != nullptr ? QString::fromStdString(MapListText(setup.list()))
-                    : setup.Enabled()     ? QString()
-                                          : disabled);
+    const KnobLabel label = LabelOf(setup);
+    knob.SetMapList(label.list != nullptr ? QString::fromStdString(MapListText(*label.list))
+                    : label.disabled      ? disabled
+                                          : QString());
     knob.SetPosLabelAdding(
-        QString::fromUtf8(setup.unit.data(), static_cast<qsizetype>(setup.unit.size())));
-    knob.SetPosLabelPositiveSign(setup.label == VariLabel::Signed);
-    knob.SetPosLabelOffset(setup.offset);
-    const bool tenths = setup.label == VariLabel::Tenths;
-    knob.SetPosLabelDigits(tenths ? setup.digits : 1);
-    knob.SetPosLabelDivisor(tenths ? TenthsDivisor : 1.0);
+        QString::fromUtf8(label.adding.data(), static_cast<qsizetype>(label.adding.size())));
+    knob.SetPosLabelPositiveSign(label.positiveSign);
+    knob.SetPosLabelOffset(label.offset);
+    knob.SetPosLabelDigits(label.digits);
+    knob.SetPosLabelDivisor(label.divisor);
 }
 
 } // namespace

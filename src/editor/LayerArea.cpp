@@ -1,6 +1,7 @@
 #include "LayerArea.h"
 
 #include "ControlAccess.h"
+#include "OscillatorKnobViews.h"
 #include "TMainWindow.h"
 #include "TPerfBank.h"
 #include "ValueTables.h"
@@ -57,39 +58,6 @@ constexpr CommonKnob ControllerKnobs[] = {
     {"PotiMWFilterMod", Param::MWFilterMod},   {"PotiMWFilterCtrl", Param::MWFilterCtrl},
     {"PotiMWPitchMod", Param::MWPitchMod},     {"PotiFCFilterMod", Param::FCFilterMod},
     {"PotiFCFilterCtrl", Param::FCFilterCtrl}, {"PotiFCVariDepth", Param::FCVariDepth},
-};
-
-// How one of the four dual-use oscillator knobs looks and what it edits in one view.
-struct KnobView {
-    int minimum;
-    int maximum;
-    int offset;
-    double divisor;
-    bool positiveSign;
-    bool noteNames;
-    const char* hint;
-    Param param;
-};
-
-struct DualUseKnob {
-    const char* name;
-    KnobView note;
-    KnobView velocity;
-};
-
-constexpr DualUseKnob DualUseKnobs[] = {
-    {"PotiOscNoteLow",
-     {0, 127, 0, 1, false, true, "Note-limit low (lowest played note)", Param::NoteLimitLow},
-     {1, 127, 0, 1, false, false, "Velocity limit low", Param::VelLimitLow}},
-    {"PotiOscNoteHigh",
-     {0, 127, 0, 1, false, true, "Note-limit high (highest played note)", Param::NoteLimitHigh},
-     {1, 127, 0, 1, false, false, "Velocity limit high", Param::VelLimitHigh}},
-    {"PotiOscDetuneTones",
-     {40, 88, -64, 1, true, false, "Oscillator detune (semitones)", Param::NoteShift},
-     {0, 127, 0, 1, false, false, "Velocity sense depth", Param::VelSenseDepth}},
-    {"PotiOscDetuneFine",
-     {0, 255, -128, 10, true, false, "Oscillator finetune (Hz)", Param::Detune},
-     {0, 127, -64, 1, true, false, "Velocity sense offset", Param::VelSenseOffset}},
 };
 
 constexpr int VelocityImageRow = 1;

@@ -235,7 +235,7 @@ void PerformanceComparison::RefreshWhatChanged() {
         SlotTitle(state.Active(), state.ActBank, state.ActPerf) +
         (state.Comparing ? QStringLiteral(": the original is shown") : QStringLiteral(": edited"));
     Panel->ShowDifferences(heading, QStringLiteral("Original"), QStringLiteral("Edit"),
-                           PerformanceDifferences(state.UndoPerf, edit));
+                           state.UndoPerf, edit);
 }
 
 bool PerformanceComparison::CompareSelected() {
@@ -255,7 +255,7 @@ bool PerformanceComparison::CompareSelected() {
     PanelFollowsEdit = false;
     FollowTimer.stop();
     OpenPanel().ShowDifferences(titles[0] + QStringLiteral(" against ") + titles[1], titles[0],
-                                titles[1], PerformanceDifferences(records[0], records[1]));
+                                titles[1], records[0], records[1]);
     Panel->show();
     Panel->raise();
     return true;

@@ -7,6 +7,7 @@
 #include "MidiDeviceNames.h"
 #include "MidiMonitorWindow.h"
 #include "PageZoom.h"
+#include "PerformanceComparison.h"
 #include "SkinPalette.h"
 #include "TAboutWindow.h"
 #include "TPerfBank.h"
@@ -523,6 +524,10 @@ void TMainWindow::FormShow() {
     for (const auto& area : Areas) {
         area->WindowShown();
     }
+    // The displays and knobs above start from the form's own values; what the instrument holds
+    // is the performance being edited (sent at creation), so the controls show that, sending
+    // nothing more.
+    ReshowPerformance();
     RequestSettingsAfterStartupPause();
 }
 
@@ -632,6 +637,11 @@ void TMainWindow::FreeOwnedObjects() {
 
 void TMainWindow::ShowStatus(const QString& line1, const QString& line2) {
     StatusTimer.stop();
+    if (ResultOn) {
+        // The time-out still runs: it gives the window back after a transfer's last message.
+        StatusTimer.start();
+        return;
+    }
     if (!StatusOn) {
         SavedLine1 = LineOf(*LCDPerformance, 1);
         SavedLine2 = LineOf(*LCDPerformance, 2);
@@ -639,6 +649,47 @@ void TMainWindow::ShowStatus(const QString& line1, const QString& line2) {
     StatusOn = true;
     LCDPerformance->SetText({line1, line2});
     StatusTimer.start();
+}
+
+void TMainWindow::ShowResult(const QString& line1, const QString& line2) {
+    ShowStatus(line1, line2);
+    if (ResultOn) {
+        LCDPerformance->SetText({line1, line2});
+    }
+    StatusTimer.stop();
+    if (!std::exchange(ResultOn, true)) {
+        qApp->installEventFilter(this);
+    }
+    ResultLine1 = line1;
+    if (PanelPrefs->isVisible()) {
+        Pages.Get<TVurxLCD>("LCDMidiPort").SetText({line1, line2});
+    }
+}
+
+void TMainWindow::ClearResult() {
+    if (!std::exchange(ResultOn, false)) {
+        return;
+    }
+    qApp->removeEventFilter(this);
+    ResultLine1.clear();
+    ShowMidiDevices();
+    StatusTimeOut();
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        if (watched == this ||
+            (watched->isWidgetType() && isAncestorOf(static_cast<const QWidget*>(watched)))) {
+            ClearResult();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainWindow::SetPerformanceLine(int line, const QString& text) {
@@ -653,14 +704,14 @@ void TMainWindow::SetPerformanceLine(int line, const QString& text) {
 
 void TMainWindow::StatusTimeOut() {
     StatusTimer.stop();
-    if (StatusOn) {
+    if (StatusOn && !ResultOn) {
         LCDPerformance->SetText({SavedLine1, SavedLine2});
+        StatusOn = false;
     }
     // A transfer keeps the window disabled until it ends, however long it waits for an answer.
     if (!BankTransfers || !BankTransfers->Running()) {
         setEnabled(true);
     }
-    StatusOn = false;
 }
 
 bool TMainWindow::StoredDevicesAbsent() const {
@@ -689,7 +740,7 @@ void TMainWindow::InstrumentSearchDone(const std::optional<FoundInstrument>& fou
         return;
     }
     if (!found) {
-        ShowStatus(QStringLiteral("No instrument found"), QStringLiteral("Choose ports in PREF"));
+        ShowResult(QStringLiteral("No instrument found"), QStringLiteral("Choose ports in PREF"));
         return;
     }
     Settings.MidiInDevice = QString::fromStdString(found->Input);
@@ -705,7 +756,7 @@ void TMainWindow::InstrumentSearchDone(const std::optional<FoundInstrument>& fou
     Editor.ActiveBank().SendPerformance(Editor.ActPerf, 0, 0, 0);
     SettingsRequestDue = true;
     QTimer::singleShot(StartupPauseMs, this, [this] { RequestSettingsAfterSearch(); });
-    ShowStatus(QStringLiteral("Instrument found"), Settings.MidiOutDevice);
+    ShowResult(QStringLiteral("Instrument found"), Settings.MidiOutDevice);
 }
 
 // The system-settings request of the start-up exchange, once the window has been shown.
@@ -728,10 +779,40 @@ void TMainWindow::RequestSettingsAfterSearch() {
 // included, so that its sound matches the screen again.
 void TMainWindow::MidiDeviceChange(bool input, bool present) {
     const QString direction = input ? QStringLiteral("MIDI-IN") : QStringLiteral("MIDI-OUT");
-    ShowStatus(direction + (present ? QStringLiteral(" back") : QStringLiteral(" gone")),
-               input ? MidiPort->MidiInDevice() : MidiPort->MidiOutDevice());
+    const QString device = input ? MidiPort->MidiInDevice() : MidiPort->MidiOutDevice();
+    if (present) {
+        if (ResultOn && ResultLine1 == direction + QStringLiteral(" gone")) {
+            ClearResult();
+        }
+        ShowStatus(direction + QStringLiteral(" back"), device);
+    } else {
+        ShowResult(direction + QStringLiteral(" gone"), device);
+    }
+    ShowLostDevices();
     if (!input && present) {
         ResendAfterReconnect();
+    }
+}
+
+QString TMainWindow::LostDeviceLine() const {
+    if (!MidiPort || (!MidiPort->InputGone() && !MidiPort->OutputGone())) {
+        return {};
+    }
+    if (MidiPort->InputGone() && MidiPort->OutputGone()) {
+        return QStringLiteral("MIDI ports gone");
+    }
+    return MidiPort->InputGone() ? QStringLiteral("MIDI-IN gone") : QStringLiteral("MIDI-OUT gone");
+}
+
+void TMainWindow::ShowLostDevices() {
+    if (const QString lost = LostDeviceLine(); !lost.isEmpty()) {
+        LostShown = true;
+        SetPerformanceLine(2, lost);
+    } else if (std::exchange(LostShown, false)) {
+        SetPerformanceLine(
+            2, Editor.Comparing
+                   ? PerformanceComparison::OriginalLine
+                   : Entry(Categories(), Editor.ActiveBank().GetCategory(Editor.ActPerf)));
     }
 }
 
@@ -805,7 +886,9 @@ void TMainWindow::StartUserBankReceive(int userBank, std::vector<int> slotNumber
 void TMainWindow::UserBankReceiveEnded(const TransferResult& result) {
     TPerfBankArray& active = Editor.Active();
     if (result.Outcome != TransferOutcome::Done) {
-        if (result.Outcome == TransferOutcome::TimedOut) {
+        if (const QString lost = BankTransfers->LostPort(); !lost.isEmpty()) {
+            Prompts->ShowMidiError(lost + QStringLiteral(": the receive stopped."));
+        } else if (result.Outcome == TransferOutcome::TimedOut) {
             Prompts->ShowError(QString::fromLatin1(ReceiveTimeoutText),
                                QString::fromLatin1(ReceiveErrorCaption));
         }
@@ -917,7 +1000,9 @@ void TMainWindow::ShowCommonControls() {
     const QString line1 =
         QString::fromStdString(ThreeDigits(perf + 1) + " " + bank.GetPerfName(perf));
     const QString line2 = Entry(Categories(), bank.GetCategory(perf));
-    LCDPerformance->SetText({line1, line2});
+    if (!ResultOn) {
+        LCDPerformance->SetText({line1, line2});
+    }
     // The performance replaces a message on the display, and is what the message's end puts back.
     if (StatusOn) {
         SavedLine1 = line1;
@@ -925,6 +1010,9 @@ void TMainWindow::ShowCommonControls() {
     }
     for (const auto& area : Areas) {
         area->ShowPerformance();
+    }
+    if (const QString lost = LostDeviceLine(); !lost.isEmpty()) {
+        SetPerformanceLine(2, lost);
     }
 }
 

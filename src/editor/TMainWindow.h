@@ -93,6 +93,12 @@ public:
                     const std::function<void()>& action);
 
     void ShowStatus(const QString& line1, const QString& line2);
+    // A result the musician must see or act on ("No instrument found", a device gone): it stays
+    // on the performance display, and on the port display while the preferences panel lies over
+    // that, until the next press, key or wheel on the window; passing status lines do not cover
+    // it, a later result replaces it.
+    void ShowResult(const QString& line1, const QString& line2);
+    bool ResultShown() const { return ResultOn; }
     // Writes line 1 or 2 of the performance display, or while a status shows, the line it
     // gives back when it ends.
     void SetPerformanceLine(int line, const QString& text);
@@ -156,6 +162,8 @@ public:
     bool ReceivingUserBank() const { return UserBankReceiving; }
 
 protected:
+    // The next action after a result.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Hands the window to the window system to follow the mouse; false where it cannot.
@@ -176,6 +184,11 @@ private:
     void ReadLayerCaches(int layer);
 
     void StatusTimeOut();
+    void ClearResult();
+    // "MIDI-OUT gone" while a device of the instrument is away, else empty: the performance
+    // display's second line says it until the device is back.
+    QString LostDeviceLine() const;
+    void ShowLostDevices();
     void MidiDeviceChange(bool input, bool present);
     bool StoredDevicesAbsent() const;
     void InstrumentSearchDone(const std::optional<FoundInstrument>& found);
@@ -241,6 +254,9 @@ private:
     QTimer StatusTimer;
     QTimer ChangePoll;
     bool StatusOn = false;
+    bool ResultOn = false;
+    QString ResultLine1;
+    bool LostShown = false;
     QString SavedLine1;
     QString SavedLine2;
     bool PopupOpen = false;

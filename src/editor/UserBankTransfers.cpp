@@ -180,6 +180,16 @@ std::string UserBankTransfers::SendProblem(int slot) const {
     return {};
 }
 
+QString UserBankTransfers::LostPort() const {
+    TVurxMidiPort& port = Window.Port();
+    const bool outputLost = port.OutputGone() || (port.OutputOpen() && !port.OutputDeviceListed());
+    if (!outputLost && !port.InputGone()) {
+        return {};
+    }
+    return QStringLiteral("The MIDI device \"%1\" is no longer available")
+        .arg(outputLost ? port.MidiOutDevice() : port.MidiInDevice());
+}
+
 QString UserBankTransfers::BackupFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
            QStringLiteral("/backups");
@@ -214,6 +224,16 @@ void UserBankTransfers::SendEnded(const TransferResult& result) {
     case TransferOutcome::TimedOut:
     case TransferOutcome::WrongBlockSize:
     case TransferOutcome::Garbled:
+        if (const QString lost = LostPort(); !lost.isEmpty()) {
+            Window.UserPrompts().ShowMidiError(
+                result.SlotsDone.empty()
+                    ? lost + QStringLiteral(": nothing was sent.")
+                    : lost +
+                          QStringLiteral(": these performances were sent but could not be "
+                                         "read back: ") +
+                          SlotList(result.SlotsDone));
+            return;
+        }
         Window.UserPrompts().ShowError(
             QStringLiteral("%1 %2 while its performances were read %3: %4")
                 .arg(userBank,

@@ -42,6 +42,11 @@ public:
     void Stop() { Engine.Stop(); }
     bool Running() const { return Engine.Running(); }
 
+    // Says which of the instrument's MIDI devices has left the MIDI system; empty while both
+    // are there. A transfer that got no answer through such a port says so, not that the
+    // instrument was silent.
+    QString LostPort() const;
+
     // Where the backups are kept: backups/ in the application's data folder.
     static QString BackupFolder();
     // Where what the user banks hold is kept; tests point it elsewhere.

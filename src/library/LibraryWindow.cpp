@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +21,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace sonvirelle {
 
@@ -123,6 +126,7 @@ void LibraryWindow::BuildControls() {
     connect(SortOrder, &QComboBox::currentIndexChanged, this, &LibraryWindow::Refresh);
 
     ListView = new QTableView(this);
+    ListView->setObjectName(QStringLiteral("LibraryList"));
     ListView->setModel(&Rows);
     ToolWindowStyle::PrepareList(*ListView);
     ListView->setDragEnabled(true);
@@ -134,10 +138,17 @@ void LibraryWindow::BuildControls() {
     columns->resizeSection(LibraryModel::ColumnPlace, 380);
     columns->setStretchLastSection(true);
     layout->addWidget(ListView, 1);
-    connect(ListView, &QTableView::clicked, this, &LibraryWindow::Play);
-    connect(ListView, &QTableView::activated, this, &LibraryWindow::Play);
-    connect(ListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &LibraryWindow::ShowCurrent);
+    // A click only selects; loading takes a double click or Enter (not `activated`, which some
+    // desktops raise on a single click).
+    connect(ListView, &QTableView::doubleClicked, this, &LibraryWindow::Load);
+    ListView->installEventFilter(this);
+    connect(ListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        ShowCurrent();
+        // While a row sounds, the next one chosen sounds instead.
+        if (const LibraryEntry* entry = Current(); Auditioning() && entry && OnAudition) {
+            OnAudition(*entry);
+        }
+    });
 
     layout->addWidget(BuildDetails());
 
@@ -145,6 +156,11 @@ void LibraryWindow::BuildControls() {
     auto* bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(0, 0, 0, 0);
     bottomRow->setSpacing(4);
+    PlayButton = ToolWindowStyle::AddKey(
+        *bottom, QStringLiteral("\u25b6 Play"),
+        QStringLiteral("Hear the current performance on the instrument (Space); your edit comes "
+                       "back when it stops"));
+    connect(PlayButton, &QToolButton::clicked, this, [this] { ToggleAudition(); });
     ImportButton =
         ToolWindowStyle::AddKey(*bottom, QStringLiteral("Import folder..."),
                                 QStringLiteral("Read every bank, performance, SysEx and MIDI file "
@@ -269,10 +285,72 @@ void LibraryWindow::Refresh() {
     }
 }
 
-void LibraryWindow::Play(const QModelIndex& index) {
-    if (index.isValid() && OnPlay) {
-        OnPlay(Rows.At(index.row()));
+void LibraryWindow::Load(const QModelIndex& index) {
+    if (!index.isValid() || ListView->selectionModel()->selectedRows().size() > 1) {
+        return;
     }
+    SetAuditioning(false);
+    if (OnLoad) {
+        OnLoad(Rows.At(index.row()));
+    }
+}
+
+bool LibraryWindow::Auditioning() const {
+    return Playing;
+}
+
+void LibraryWindow::ToggleAudition() {
+    const LibraryEntry* entry = Current();
+    const bool start = !Auditioning() && entry != nullptr;
+    SetAuditioning(start);
+    if (start && OnAudition) {
+        OnAudition(*entry);
+    }
+}
+
+void LibraryWindow::SetAuditioning(bool on) {
+    const bool was = std::exchange(Playing, on);
+    PlayButton->setText(on ? QStringLiteral("\u25a0 Stop") : QStringLiteral("\u25b6 Play"));
+    if (was && !on && OnAuditionEnd) {
+        OnAuditionEnd();
+    }
+}
+
+void LibraryWindow::AuditionStopped() {
+    Playing = false;
+    PlayButton->setText(QStringLiteral("\u25b6 Play"));
+}
+
+bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != ListView || event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) {
+        return false;
+    }
+    switch (key->key()) {
+    case Qt::Key_Space:
+        ToggleAudition();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Load(ListView->currentIndex());
+        return true;
+    case Qt::Key_Escape:
+        if (Auditioning()) {
+            SetAuditioning(false);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void LibraryWindow::hideEvent(QHideEvent* event) {
+    SetAuditioning(false);
+    QWidget::hideEvent(event);
 }
 
 bool LibraryWindow::StartImport(const QStringList& paths) {

@@ -20,9 +20,11 @@ class QToolButton;
 namespace sonvirelle {
 
 // The library window: search as you type over the library, filter by category and favourites,
-// sort; a click on a row plays it (OnPlay), rows drag onto the bank lists; tags, favourite and
-// note of the current row are edited below the list; a folder is imported on a worker thread
-// with progress and cancel; the selected rows are exported as a bank file.
+// sort; a click selects (shift and ctrl for several, to export or drag onto the bank lists);
+// Space or Play lets the current row be heard (OnAudition, following the current row until it
+// stops: OnAuditionEnd); Enter or a double click loads it (OnLoad). Tags, favourite and note of
+// the current row are edited below the list; a folder is imported on a worker thread with
+// progress and cancel; the selected rows are exported as a bank file.
 class LibraryWindow : public QWidget {
     Q_OBJECT
 public:
@@ -34,8 +36,13 @@ public:
     explicit LibraryWindow(LibraryStore& store, QWidget* parent = nullptr);
     ~LibraryWindow() override;
 
-    // A row clicked or entered.
-    std::function<void(const LibraryEntry&)> OnPlay;
+    // The current row, to be loaded into the performance being edited: Enter or a double click,
+    // never while several rows are selected.
+    std::function<void(const LibraryEntry&)> OnLoad;
+    // The current row, to be heard: Space or Play, and each row that becomes current while it
+    // sounds; OnAuditionEnd when it stops (Space, Play, Escape, hiding the window, a load).
+    std::function<void(const LibraryEntry&)> OnAudition;
+    std::function<void()> OnAuditionEnd;
     // The folder to import and the bank file to export to; a dialog unless replaced, empty
     // when cancelled.
     std::function<QString()> ChooseFolder;
@@ -45,6 +52,11 @@ public:
 
     // Lists what the search field, the filters and the sort choose.
     void Refresh();
+    // Starts or stops hearing the current row, as Space does.
+    void ToggleAudition();
+    bool Auditioning() const;
+    // Shows the audition as stopped by someone else, raising nothing.
+    void AuditionStopped();
     // Imports files and folders on a worker thread; false while an import runs.
     bool StartImport(const QStringList& paths);
     // Ends the import within milliseconds, keeping what it read.
@@ -61,16 +73,23 @@ public:
     QTableView& List() { return *ListView; }
     QLineEdit& SearchField() { return *Search; }
     QLabel& CountLabel() { return *Count; }
+    QToolButton& PlayKey() { return *PlayButton; }
 
 signals:
     void ImportFinished();
+
+protected:
+    // Space, Enter and Escape on the list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildControls();
     QWidget* BuildDetails();
     void ShowCurrent();
     void EditCurrent(const std::function<bool(qint64)>& change);
-    void Play(const QModelIndex& index);
+    void Load(const QModelIndex& index);
+    void SetAuditioning(bool on);
     void ImportProgressed(const ImportProgress& progress);
     void ImportEnded(const ImportReport& report);
     const LibraryEntry* Current() const;
@@ -93,6 +112,8 @@ private:
     QProgressBar* Progress = nullptr;
     QToolButton* CancelButton = nullptr;
     QToolButton* ImportButton = nullptr;
+    QToolButton* PlayButton = nullptr;
+    bool Playing = false;
 };
 
 } // namespace sonvirelle

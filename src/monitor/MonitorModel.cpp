@@ -1,5 +1,6 @@
 #include "MonitorModel.h"
 
+#include "ParameterPanelText.h"
 #include "SkinPalette.h"
 
 #include <QColor>
@@ -79,7 +80,11 @@ const DecodedMessage& MonitorModel::Decoded(int row) const {
     if (DecodedLines.size() >= KeptLines) {
         DecodedLines.clear();
     }
-    return DecodedLines.emplace(number, DecodeMessage(EntryAt(row).Bytes)).first->second;
+    // Values as the knobs show them, the stored number after them.
+    const auto onKnob = [](Param param, int index, int value) {
+        return ShownOnKnob(param, index, value);
+    };
+    return DecodedLines.emplace(number, DecodeMessage(EntryAt(row).Bytes, onKnob)).first->second;
 }
 
 QString MonitorModel::RowText(int row) const {

@@ -1,15 +1,18 @@
 #include "KeySteps.h"
 #include "SyntheticPictures.h"
 #include "TVurxBtn.h"
+#include "TVurxFlashLabel.h"
 #include "TVurxKeybd.h"
 #include "TVurxPopup.h"
 #include "TVurxPoti.h"
 #include "TVurxSlider.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,56 @@ TEST_F(KeyControls, UpRaisesAVolumeFaderWhoseTopIsLoudest) {
     EXPECT_EQ(Changes, 3);
 }
 
+// One turn of the wheel over a control, in eighths of a degree (120 to a notch).
+void Wheel(QWidget& control, int angle, bool inverted = false) {
+    const QPointF centre(control.width() / 2.0, control.height() / 2.0);
+    QWheelEvent event(centre, control.mapToGlobal(centre), {}, QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, inverted);
+    QApplication::sendEvent(&control, &event);
+    EXPECT_TRUE(event.isAccepted()) << "the page behind gets no wheel the control took";
+}
+
+TEST_F(KeyControls, AWheelNotchIsOneStepAndPartsOfANotchAddUp) {
+    const struct {
+        const char* what;
+        QList<int> angles;
+        bool inverted;
+        int expected;
+    } cases[] = {
+        {"one notch away", {120}, false, 65},
+        {"two notches towards", {-120, -120}, false, 62},
+        {"a fine wheel's thirds of a notch", {40, 40, 40}, false, 65},
+        {"half a notch is nothing yet", {60}, false, 64},
+        {"a turn back forgets the half", {60, -60, -60}, false, 63},
+        {"a wheel the system inverts", {120}, true, 63},
+        {"a fast turn", {360}, false, 67},
+    };
+    for (const auto& c : cases) {
+        // Each case on a knob of its own, so no part of a notch is left over from the last.
+        auto* knob = new TVurxPoti(&Stage);
+        knob->SetVurxBitmap(&Strip);
+        knob->SetPosition(64);
+        knob->show();
+        for (const int angle : c.angles)
+            Wheel(*knob, angle, c.inverted);
+        EXPECT_EQ(knob->Position(), c.expected) << c.what;
+        delete knob;
+    }
+    Knob->SetPosition(126);
+    Wheel(*Knob, 120);
+    Wheel(*Knob, 120);
+    EXPECT_EQ(Knob->Position(), 127);
+    EXPECT_EQ(Changes, 1) << "a notch past the end changes nothing and raises nothing";
+}
+
+TEST_F(KeyControls, TheWheelAwayFromTheUserRaisesAVolumeFader) {
+    Wheel(*Fader, 120);
+    EXPECT_EQ(Fader->PositionReverse(), 101);
+    Wheel(*Fader, -240);
+    EXPECT_EQ(Fader->PositionReverse(), 99);
+    EXPECT_EQ(Changes, 2);
+}
+
 TEST_F(KeyControls, SpaceAndEnterClickAButton) {
     QTest::keyClick(Toggle, Qt::Key_Space);
     QTest::keyClick(Toggle, Qt::Key_Return);
@@ -200,6 +253,43 @@ TEST(PopupListKeys, ArrowsEnterAndEscapeWorkTheList) {
     popup.Selected = 0;
     EXPECT_EQ(PopupWithKeys(popup, {Qt::Key_Down, Qt::Key_Return}), 1)
         << "without a current item the first arrow goes to the first item";
+}
+
+TEST(PopupListKeys, AListOpenedUnderAPointerAtRestStartsOnTheCurrentItem) {
+    TVurxPopup popup;
+    for (int n = 1; n <= 12; ++n)
+        popup.MenuItems << QStringLiteral("Voice %1").arg(n);
+    popup.Selected = 7;
+    const QPoint listAt(100, 100);
+    // Where item 3 opens: the pointer rests there while the list is opened with the keys.
+    const QPoint pointer = listAt + QPoint(10, 3 * popup.ItemSpacing - 9 + 3);
+    QCursor::setPos(pointer);
+    const struct {
+        const char* what;
+        QPoint moveTo;
+        int picked;
+    } cases[] = {
+        {"the window system's enter under the resting pointer", pointer, 7},
+        {"the pointer moved onto item 3", pointer + QPoint(2, 0), 3},
+    };
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&] {
+            QWidget* window = QApplication::activePopupWidget();
+            if (!window) {
+                ADD_FAILURE() << "no popup window";
+                return;
+            }
+            auto* current = window->findChild<TVurxFlashLabel*>(QStringLiteral("item7"));
+            auto* under = window->findChild<TVurxFlashLabel*>(QStringLiteral("item3"));
+            ASSERT_TRUE(under->geometry().contains(window->mapFromGlobal(pointer)));
+            EXPECT_TRUE(current->Highlighted()) << "the keys' place shows as the list opens";
+            QTest::mouseMove(window, window->mapFromGlobal(c.moveTo));
+            EXPECT_EQ(under->Highlighted(), c.picked == 3) << c.what;
+            EXPECT_EQ(current->Highlighted(), c.picked == 7) << c.what;
+            QTest::keyClick(window, Qt::Key_Return);
+        });
+        EXPECT_EQ(popup.Popup(listAt.x(), listAt.y()), c.picked) << c.what;
+    }
 }
 
 } // namespace

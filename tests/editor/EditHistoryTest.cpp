@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 namespace sonvirelle::testing {
 namespace {
@@ -71,6 +72,34 @@ TEST_F(WindowHistory, KnobGesturesGoBackAndForthByKeysAndTheInstrumentFollows) {
     Keys(Qt::ControlModifier, Qt::Key_Y);
     EXPECT_EQ(Bank().GetFilterCutoff(Perf(), 1), 90);
     EXPECT_EQ(Get<TVurxPoti>(knob).Position(), 90);
+}
+
+// The wheel turns knobs and faders a step a notch, each notch a step of the history as each
+// arrow key is, and the instrument follows both ways.
+TEST_F(WindowHistory, WheelNotchesTurnAKnobAndAFaderAndUndoStepByStep) {
+    const auto wheel = [](QWidget& control, int angle) {
+        const QPointF centre(control.width() / 2.0, control.height() / 2.0);
+        QWheelEvent event(centre, control.mapToGlobal(centre), {}, QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&control, &event);
+    };
+    auto& knob = Get<TVurxPoti>("PotiLPFCutoff");
+    auto& fader = Get<TVurxSlider>("SliderLyr1Volume");
+    const int volume = Bank().GetLayerVolume(Perf(), 1);
+    wheel(knob, 120);
+    wheel(knob, 120);
+    wheel(fader, -120);
+    EXPECT_EQ(Bank().GetFilterCutoff(Perf(), 1), 66);
+    EXPECT_EQ(Bank().GetLayerVolume(Perf(), 1), volume - 1);
+    EXPECT_EQ(EditBuffer()[LayerOffset(1) + 17], 66);
+    Undo();
+    EXPECT_EQ(Bank().GetLayerVolume(Perf(), 1), volume);
+    Undo();
+    EXPECT_EQ(Bank().GetFilterCutoff(Perf(), 1), 65);
+    EXPECT_EQ(knob.Position(), 65);
+    Undo();
+    EXPECT_EQ(Bank().GetFilterCutoff(Perf(), 1), 64);
+    EXPECT_EQ(EditBuffer()[LayerOffset(1) + 17], 64);
 }
 
 TEST_F(WindowHistory, TheContextMenuNamesTheNextStepsAndRunsThem) {

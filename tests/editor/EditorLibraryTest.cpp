@@ -6,6 +6,7 @@
 #include "LibraryWindow.h"
 #include "TPerfBank.h"
 #include "UserBankTransfers.h"
+#include "Zq4nEmulator.h"
 
 #include <QDragEnterEvent>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <deque>
@@ -131,6 +133,22 @@ protected:
         EXPECT_TRUE(library->isVisible());
         return *library;
     }
+    // What the instrument's edit buffer holds after what it was sent.
+    PerformanceRecord EditBuffer() {
+        Zq4nEmulator instrument;
+        std::lock_guard lock(HeardMutex);
+        for (const Bytes& message : Heard) {
+            instrument.Receive(message);
+        }
+        return instrument.EditBuffer();
+    }
+    QString UndoText() {
+        Window->Steps().PrepareActions();
+        return Window->Steps().UndoAction().text();
+    }
+    QString DisplayLine(int line) {
+        return Window->Controls().Get<TVurxLCD>("LCDPerformance").Text().value(line - 1);
+    }
     QPoint RowCentre(LibraryWindow& library, int row) {
         return library.List()
             .visualRect(library.Model().index(row, LibraryModel::ColumnName))
@@ -176,28 +194,74 @@ TEST_F(EditorLibraryTest, WhatIsLoadedSavedSentAndReceivedIsRecordedOnce) {
     EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join('\n').toStdString();
 }
 
-TEST_F(EditorLibraryTest, AClickPlaysTheEntryAsOneStepAndADropFillsBankSlots) {
+TEST_F(EditorLibraryTest, AClickSelectsSpaceLetsTheEntryBeHeardAndEnterLoadsItAsOneStep) {
     Open();
     LoadBank(WriteBank("one.SPB", {Named("Alpha"), Named("Beta"), Named("Gamma")}));
     LoadBank(WriteBank("two.SPB", {Named("Other")}));
-    const PerformanceRecord before = Slot(1, 0);
-    ASSERT_EQ(before, Named("Other"));
+    const PerformanceRecord edit = Slot(1, 0);
+    ASSERT_EQ(edit, Named("Other"));
+    const QString lastStep = UndoText();
+    const QString category = Window->Controls().Get<TVurxLCD>("LCDPerformance").Text().value(1);
 
     LibraryWindow& library = OpenLibrary();
-    QTest::keyClicks(&library.SearchField(), "be");
-    ASSERT_EQ(library.Model().rowCount(), 1);
+    QTest::keyClicks(&library.SearchField(), "one");
+    ASSERT_EQ(library.Model().rowCount(), 4); // Alpha, Beta, Gamma and InitPerf after them
+    QTableView& list = library.List();
+    // Clicks, shift- and ctrl-clicks choose rows; Enter on several loads nothing.
     const std::size_t mark = HeardCount();
-    QTest::mouseClick(library.List().viewport(), Qt::LeftButton, {}, RowCentre(library, 0));
-    EXPECT_EQ(Slot(1, 0), Named("Beta"));
-    EXPECT_EQ(Window->State().ActPerf, 0);
-    EXPECT_EQ(Window->State().Active().ListView->topLevelItem(0)->text(2).trimmed(), "Beta");
-    // The instrument's edit buffer gets the performance: its seven blocks.
-    ASSERT_TRUE(WaitFor([&] { return HeardCount() >= mark + 7; }, std::chrono::seconds(5)));
-    Window->Steps().Undo();
-    EXPECT_EQ(Slot(1, 0), before);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, RowCentre(library, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(library, 2));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, RowCentre(library, 1));
+    EXPECT_EQ(list.selectionModel()->selectedRows().size(), 2);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_EQ(Slot(1, 0), edit);
+    EXPECT_EQ(HeardCount(), mark) << "nothing went to the instrument";
+    EXPECT_EQ(UndoText(), lastStep) << "nothing went into the history";
 
+    // Space: Beta sounds, the slot keeps the edit; the next row chosen sounds instead; Space
+    // again brings the edit back on the instrument.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, RowCentre(library, 1));
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_TRUE(WaitFor([&] { return EditBuffer() == Named("Beta"); }, std::chrono::seconds(5)));
+    EXPECT_EQ(Slot(1, 0), edit);
+    EXPECT_EQ(DisplayLine(2), "Audition: Beta");
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_TRUE(WaitFor([&] { return EditBuffer() == Named("Gamma"); }, std::chrono::seconds(5)));
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_TRUE(WaitFor([&] { return EditBuffer() == edit; }, std::chrono::seconds(5)));
+    EXPECT_EQ(Slot(1, 0), edit);
+    EXPECT_EQ(DisplayLine(2), category);
+    EXPECT_EQ(UndoText(), lastStep);
+
+    // Play, then a press on the editor: the edit is back before the press acts.
+    QTest::mouseClick(&library.PlayKey(), Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return EditBuffer() == Named("Gamma"); }, std::chrono::seconds(5)));
+    QTest::mouseClick(&Window->Controls().Get<TVurxBtn>("BtnOscNote"), Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return EditBuffer() == edit; }, std::chrono::seconds(5)));
+    EXPECT_FALSE(library.Auditioning());
+
+    // Enter loads the current row as one step, a double click too; one undo each.
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(Slot(1, 0), Named("Gamma"));
+    EXPECT_TRUE(WaitFor([&] { return EditBuffer() == Named("Gamma"); }, std::chrono::seconds(5)));
+    // A double click's first press selects the row.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, RowCentre(library, 0));
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, RowCentre(library, 0));
+    EXPECT_EQ(Slot(1, 0), Named("Alpha"));
+    EXPECT_EQ(Window->State().Active().ListView->topLevelItem(0)->text(2).trimmed(), "Alpha");
+    Window->Steps().Undo();
+    EXPECT_EQ(Slot(1, 0), Named("Gamma"));
+    Window->Steps().Undo();
+    EXPECT_EQ(Slot(1, 0), edit);
+    EXPECT_TRUE(WaitFor([&] { return EditBuffer() == edit; }, std::chrono::seconds(5)));
+}
+
+TEST_F(EditorLibraryTest, RowsDraggedOntoABankListFillItsSlotsAsOneStep) {
+    Open();
+    LoadBank(WriteBank("one.SPB", {Named("Alpha"), Named("Beta"), Named("Gamma")}));
+    LibraryWindow& library = OpenLibrary();
     // Two rows dragged onto slot 3 of bank B land in slots 3 and 4; one undo takes both back.
-    library.SearchField().clear();
     QTest::keyClicks(&library.SearchField(), "one");
     ASSERT_EQ(library.Model().rowCount(), 4); // InitPerf fills the rest of the bank
     std::unique_ptr<QMimeData> data(

@@ -115,6 +115,31 @@ inline void StoreDevices(const QString& device,
     SavePreferences(preferences);
 }
 
+// What every control of the performance page shows, a line each ("PotiLFOSpeed 64 +0"): the
+// knobs' and faders' positions with their value texts, the buttons' states and the displays.
+inline QStringList PerformancePageShows(TMainWindow& window) {
+    QStringList shown;
+    for (const ControlLayout* layout : PageLayout::Editor().OnPage(EditorPage::Performance)) {
+        QWidget* widget = window.Controls().Find(layout->name);
+        QString value;
+        if (auto* knob = qobject_cast<TVurxPoti*>(widget)) {
+            value = QStringLiteral("%1 %2").arg(knob->Position()).arg(knob->ValueText());
+        } else if (auto* slider = qobject_cast<TVurxSlider*>(widget)) {
+            value = QString::number(slider->Position());
+        } else if (auto* button = qobject_cast<TVurxBtn*>(widget)) {
+            value = button->Switched() ? QStringLiteral("on") : QStringLiteral("off");
+        } else if (auto* display = qobject_cast<TVurxLCD*>(widget)) {
+            value = display->Text().join(QLatin1Char('|'));
+        } else if (auto* label = qobject_cast<TVurxLabel*>(widget)) {
+            value = label->Text();
+        } else {
+            continue;
+        }
+        shown.append(QString::fromStdString(layout->name) + u' ' + value);
+    }
+    return shown;
+}
+
 // Waits for the window's creation to finish and shows it.
 inline void ShowWhenCreated(TMainWindow& window) {
     ASSERT_TRUE(WaitFor([&] { return window.Created(); }, std::chrono::seconds(5)));

@@ -19,14 +19,15 @@ std::vector<Bytes> KnobFrames(const std::array<int, 6>& positions) {
     return frames;
 }
 
-TEST_F(EffectsArea, WindowStartsWithDelayLcrLaidOutAndSendsNothingForIt) {
+// The knobs show what the performance and the instrument hold, not the layout's defaults.
+TEST_F(EffectsArea, WindowStartsWithThePerformancesDelayLcrValuesAndSendsNothingForThem) {
     EXPECT_EQ(Get<TVurxLCD>("LCDEffects").Text(),
               QStringList({QStringLiteral("Hall 1"), QStringLiteral("Chorus 1"),
                            QStringLiteral("Delay L-C-R")}));
-    EXPECT_EQ(Label(0), QStringLiteral("333ms"));
-    EXPECT_EQ(Knob(0).Position(), 3333);
-    EXPECT_EQ(Label(4), QStringLiteral("+10"));
-    EXPECT_EQ(Label(5), QStringLiteral("D32>W"));
+    EXPECT_EQ(Label(0), QStringLiteral("0ms")); // the nearest the knob reaches
+    EXPECT_EQ(Label(1), Label(0));
+    EXPECT_EQ(Label(4), QStringLiteral("-63"));
+    EXPECT_EQ(Label(5), QStringLiteral("D63>W"));
     EXPECT_EQ(Get<TVurxImg>("ImageVari").ActRow(), 1);
     EXPECT_EQ(Sent(), StartupTraffic());
 }
@@ -132,7 +133,8 @@ TEST_F(EffectsArea, OffThenThruThenThruOffRestoresAndSendsTheKnobsFromBeforeOff)
     EXPECT_FALSE(Window->State().VariKnobsKept);
     EXPECT_EQ(Knob(0).Minimum(), 1);
     EXPECT_EQ(Knob(0).Maximum(), 14860);
-    EXPECT_EQ(Label(0), QStringLiteral("333ms"));
+    EXPECT_EQ(Knob(0).Position(), kept[0]);
+    EXPECT_EQ(Label(0), QStringLiteral("0ms"));
     EXPECT_EQ(Label(4), QStringLiteral("0"));
     EXPECT_EQ(EffectLine(3), QStringLiteral("Delay L-C-R"));
 }

@@ -48,6 +48,14 @@ protected:
         QTest::mouseClick(&Window->Controls().Get<TVurxBtn>(button), Qt::LeftButton);
     }
     void Settle() { QTest::qWait(700); }
+    QStringList Shows(const char* display) {
+        return Window->Controls().Get<TVurxLCD>(display).Text();
+    }
+    // The next action: a press on the page's background.
+    void PressBackground() {
+        QTest::mouseClick(Window->findChild<QWidget*>(QStringLiteral("ImageBG")), Qt::LeftButton,
+                          {}, QPoint(5, 300));
+    }
 };
 
 TEST_F(FindInstrumentOverJack, AFirstStartFindsTheInstrumentAndKeepsItsPorts) {
@@ -72,6 +80,13 @@ TEST_F(FindInstrumentOverJack, AFirstStartFindsTheInstrumentAndKeepsItsPorts) {
     Settle();
     EXPECT_EQ(Heard.Copy(), expected);
     EXPECT_LE(QuietHeard.Count(), 1u);
+    // The search's result outlasts the settings request's status until the next action.
+    QTest::qWait(1500);
+    EXPECT_EQ(Shows("LCDPerformance"),
+              QStringList({QStringLiteral("Instrument found"), Window->Port().MidiOutDevice()}));
+    PressBackground();
+    EXPECT_TRUE(Shows("LCDPerformance").value(0).startsWith("001 "))
+        << Shows("LCDPerformance").join('|').toStdString();
     EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
 }
 
@@ -88,6 +103,13 @@ TEST_F(FindInstrumentOverJack, WhenNothingAnswersTheStatusSaysSoAndEachPortWasAs
     EXPECT_EQ(QuietHeard.Copy(), std::vector<Bytes>{SystemRequest()});
     EXPECT_FALSE(Window->Port().OutputOpen());
     EXPECT_TRUE(LoadPreferences().MidiOutDevice.isEmpty());
+    QTest::qWait(1500);
+    EXPECT_EQ(display.Text(), QStringList({QStringLiteral("No instrument found"),
+                                           QStringLiteral("Choose ports in PREF")}))
+        << "it stays until the musician acts";
+    PressBackground();
+    EXPECT_TRUE(display.Text().value(0).startsWith("001 "))
+        << display.Text().join('|').toStdString();
 }
 
 TEST_F(FindInstrumentOverJack, WithTheStoredDevicesPresentTheStartIsUnchanged) {
@@ -106,7 +128,12 @@ TEST_F(FindInstrumentOverJack, FindOnThePreferencesPageOpensTheInstrumentsPorts)
     Click("BtnPrefsFind");
     ASSERT_TRUE(WaitFor([&] { return Window->Port().OutputOpen() && Window->Port().InputOpen(); },
                         std::chrono::seconds(5)));
-    EXPECT_EQ(Window->Controls().Get<TVurxLCD>("LCDMidiPort").Text(),
+    // The result shows on the panel's own display, where the musician looks, and stays.
+    QTest::qWait(1500);
+    EXPECT_EQ(Shows("LCDMidiPort"),
+              QStringList({QStringLiteral("Instrument found"), Window->Port().MidiOutDevice()}));
+    PressBackground();
+    EXPECT_EQ(Shows("LCDMidiPort"),
               QStringList({Window->Port().MidiInDevice(), Window->Port().MidiOutDevice()}));
     ASSERT_TRUE(
         WaitFor([&] { return Window->SystemSetup().Receiving == false && Heard.Count() >= 10; },

@@ -1,11 +1,15 @@
 #include "PerformanceComparison.h"
 #include "AreaTestSupport.h"
+#include "ArpeggioAndAssignArea.h"
 #include "BankArea.h"
 #include "BankLists.h"
 #include "ChangesWindow.h"
 #include "CommonArea.h"
+#include "EffectsArea.h"
 #include "LayerArea.h"
 #include "MixStripArea.h"
+#include "ParameterDisplay.h"
+#include "ParameterPanelText.h"
 #include "SessionKeeper.h"
 
 #include <QAction>
@@ -156,8 +160,10 @@ TEST_F(Comparing, WhatChangedListsTheEditAgainstTheOriginalAndFollowsIt) {
     TurnKnob("PotiLPFCutoff", 30);
     QMenu menu;
     MenuItem(menu, "What changed")->trigger();
-    const std::vector<QStringList> edited = {{"FilterCutoff", "layer 3", "64", "30"},
-                                             {"LFOSpeed", "layer 1", "64", "20"}};
+    // In the panel's words: the knobs' names and texts, the stored number in brackets.
+    const std::vector<QStringList> edited = {
+        {"Filter cutoff-frequency", "layer 3", "0 (64)", "-34 (30)"},
+        {"LFO speed", "layer 1", "0 (64)", "-44 (20)"}};
     EXPECT_EQ(PanelLines(), edited);
     EXPECT_EQ(Panel()->List().headerItem()->text(2), "Original");
 
@@ -229,11 +235,58 @@ TEST_F(Comparing, CompareSelectedListsHowTwoSelectedRowsDiffer) {
     QAction* item = MenuItem(twoRows, "Compare selected");
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
-    const std::vector<QStringList> lines = {{"PerfName", "", "\"Other   \"", "\"InitPerf\""},
-                                            {"Pan", "layer 2", "random", "CTR"}};
+    const std::vector<QStringList> lines = {
+        {"Performance name", "", "\"Other   \"", "\"InitPerf\""},
+        {"Pan-position", "layer 2", "random", "CTR"}};
     EXPECT_EQ(PanelLines(), lines);
     EXPECT_EQ(Panel()->List().headerItem()->text(2).toStdString(), "A 003 Other");
     EXPECT_EQ(Panel()->List().headerItem()->text(3).toStdString(), "A 006 InitPerf");
+}
+
+// What changed says a value as the knob showing it does, in the knob's view and with the
+// performance's variation type.
+class PanelWords : public AreaWindowTest<LayerArea, MixStripArea, CommonArea, ArpeggioAndAssignArea,
+                                         EffectsArea> {};
+
+TEST_F(PanelWords, AValueReadsAsTheKnobThatShowsIt) {
+    struct Case {
+        const char* what;
+        Param param;
+        int index;
+        int value;
+        const char* knob;
+        const char* view;
+    };
+    const Case cases[] = {
+        {"a signed knob", Param::LFOSpeed, 1, 20, "PotiLFOSpeed", nullptr},
+        {"tenths of a hertz", Param::Detune, 1, 133, "PotiOscDetuneFine", nullptr},
+        {"the velocity view of that knob", Param::VelSenseOffset, 1, 70, "PotiOscDetuneFine",
+         "BtnOscVelocity"},
+        {"a note name", Param::NoteLimitLow, 1, 30, "PotiOscNoteLow", nullptr},
+        {"decibels without decimals", Param::EQTrebleGain, 2, 90, "PotiLyr2TrebleGain", nullptr},
+        {"a tempo", Param::ArpTempo, 0, 101, "PotiArpeggioTempo", nullptr},
+        {"a time of the variation type", Param::VariationParam1, 0, 40, "PotiEffectsVari1",
+         nullptr},
+        {"the variation's balance", Param::VariationParam10, 0, 10, "PotiEffectsVari10", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bank().SetParam(c.param, Perf(), c.index, false, c.value);
+        Window->ReshowPerformance();
+        if (c.view != nullptr) {
+            Click(c.view);
+        }
+        const auto& knob = Get<TVurxPoti>(c.knob);
+        ASSERT_EQ(knob.Position(), c.value);
+        PerformanceRecord record{};
+        Bank().CopyOut(Perf(), record);
+        const std::string said =
+            ShownOnKnob(c.param, c.index, c.value, record).value_or(DisplayValue(c.param, c.value));
+        EXPECT_EQ(QString::fromStdString(said), knob.ValueText());
+        if (c.view != nullptr) {
+            Click("BtnOscNote");
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "LayerTestSupport.h"
 #include "WindowOverJack.h"
 
+#include "ValueTables.h"
+
 namespace sonvirelle::testing {
 namespace {
 
@@ -32,8 +34,14 @@ TEST_F(ReconnectOverJack, AnInstrumentThatComesBackGetsTheEditsMadeWhileItWasAwa
     EXPECT_TRUE(Window->Port().OutputGone() && Window->Port().InputGone());
     EXPECT_EQ(Window->Port().CurrentIcon(), TVurxMidiPort::IconDeviceGone);
     EXPECT_EQ(Get<TVurxLCD>("LCDPerformance").Text().value(0), "MIDI-OUT gone");
+    QTest::qWait(1500);
+    EXPECT_EQ(Get<TVurxLCD>("LCDPerformance").Text().value(0), "MIDI-OUT gone")
+        << "it stays until the musician acts";
     Turn("PotiLFOSpeed", 90);
     Turn("PotiLPFCutoff", 30);
+    // The performance is back on the display; its second line says the instrument is away.
+    EXPECT_TRUE(Get<TVurxLCD>("LCDPerformance").Text().value(0).startsWith("001 "));
+    EXPECT_EQ(Get<TVurxLCD>("LCDPerformance").Text().value(1), "MIDI ports gone");
 
     StartEmulator();
     ASSERT_TRUE(WaitFor([&] { return Window->Port().OutputOpen() && Window->Port().InputOpen(); },
@@ -41,6 +49,10 @@ TEST_F(ReconnectOverJack, AnInstrumentThatComesBackGetsTheEditsMadeWhileItWasAwa
     EXPECT_TRUE(WaitFor([&] { return EditBuffer() == Edited(); }, std::chrono::seconds(5)))
         << "the performance is sent again";
     EXPECT_EQ(EditBuffer()[LayerOffset(1) + 30], 90);
+    ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(3)));
+    EXPECT_EQ(Get<TVurxLCD>("LCDPerformance").Text().value(1),
+              QString::fromStdString(Categories()[static_cast<std::size_t>(
+                  Window->State().ActiveBank().GetCategory(Window->State().ActPerf))]));
     Turn("PotiLFOSpeed", 100);
     EXPECT_TRUE(
         WaitFor([&] { return EditBuffer()[LayerOffset(1) + 30] == 100; }, std::chrono::seconds(3)));

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace sonvirelle::testing {
@@ -99,6 +100,55 @@ TEST_F(SessionRestart, WorkNotSavedComesBackAtTheNextStartOnScreenAndOnTheInstru
     EXPECT_EQ(BankOf(2).GetFilterCutoff(5, 3), 64);
     EXPECT_EQ(EditBuffer(), Edited());
     EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
+}
+
+// The controls show the performance being edited as selecting it would show it, whatever the
+// start: the variation knobs with its effect type's labels, the performance display filled.
+TEST_F(SessionRestart, EveryControlShowsThePerformanceBeingEditedAfterEachKindOfStart) {
+    const struct {
+        const char* start;
+        std::function<void()> before;
+    } starts[] = {
+        {"fresh", [] {}},
+        {"session restored",
+         [this] {
+             Start();
+             TPerfBank& bank = BankOf(1);
+             bank.SetVariationType(0, VariTypeCodes[20].Value());
+             bank.SetParam(Param::VariationParam1, 0, 0, false, 90);
+             bank.SetParam(Param::VariationParam10, 0, 0, false, 3);
+             bank.SetReverbType(0, ReverbTypeCodes[4].Value());
+             bank.SetArpType(0, 2);
+             bank.SetPerfName(0, "Restored");
+             bank.SetFilterCutoff(0, 1, false, 17);
+             Exit();
+         }},
+    };
+    for (const auto& kind : starts) {
+        SCOPED_TRACE(kind.start);
+        kind.before();
+        Midi.reset();
+        Start();
+        ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(5)));
+        const QStringList atStart = PerformancePageShows(*Window);
+        const std::size_t sentAtStart = [&] {
+            std::lock_guard lock(Midi->Mutex);
+            return Midi->Sent.size();
+        }();
+        EXPECT_EQ(sentAtStart, StartupTraffic().size()) << "showing sends nothing more";
+        // Another performance and back shows the one being edited as selecting it does.
+        Window->SelectPerformance(1);
+        Window->ShowPerformance();
+        Window->SelectPerformance(0);
+        Window->ShowPerformance();
+        const QStringList selected = PerformancePageShows(*Window);
+        for (qsizetype i = 0; i < selected.size(); ++i) {
+            EXPECT_EQ(atStart.value(i), selected[i]);
+        }
+        EXPECT_FALSE(atStart.filter(QStringLiteral("LCDPerformance 001 ")).isEmpty())
+            << atStart.join('\n').toStdString();
+        Exit();
+    }
 }
 
 TEST_F(SessionRestart, NothingIsRestoredWhenAllIsSavedOrRestoringIsOff) {

@@ -207,6 +207,20 @@ TEST_F(TransferFaults, InstrumentVanishingDuringABankSendStopsItWithAMessage) {
     Click("BtnBEBankSendUsr2");
     EXPECT_TRUE(Window->isEnabled());
     EXPECT_EQ(Prompts.Errors.size(), 1);
+
+    // A send that reads a backup first, and a receive, say the same, not that the instrument
+    // did not answer.
+    Window->Prefs().BackupBeforeSend = true;
+    for (const char* button : {"BtnBEBankSendUsr2", "BtnBEBankRecvUsr2"}) {
+        SCOPED_TRACE(button);
+        Prompts.Errors.clear();
+        Click(button);
+        ASSERT_TRUE(WaitFor([&] { return !Prompts.Errors.isEmpty() && Window->isEnabled(); },
+                            std::chrono::seconds(10)));
+        EXPECT_TRUE(Prompts.Errors.front().startsWith(
+            QStringLiteral("The MIDI device \"%1\" is no longer available").arg(EmulatorDevice())))
+            << Prompts.Errors.front().toStdString();
+    }
 }
 
 } // namespace

@@ -60,10 +60,12 @@ TEST_F(LibraryWindowTest, TypingNarrowsTheListAndTheDetailsEditTheCurrentEntry) 
     QTest::keyClicks(&Window->SearchField(), "pad w");
     EXPECT_EQ(ShownNames(), QStringList{"Warm Pad"});
 
-    QStringList played;
-    Window->OnPlay = [&](const LibraryEntry& entry) { played.append(entry.Name); };
+    QStringList loaded;
+    Window->OnLoad = [&](const LibraryEntry& entry) { loaded.append(entry.Name); };
     ClickRow(0);
-    EXPECT_EQ(played, QStringList{"Warm Pad"});
+    EXPECT_TRUE(loaded.isEmpty()) << "a click only selects";
+    QTest::keyClick(&Window->List(), Qt::Key_Return);
+    EXPECT_EQ(loaded, QStringList{"Warm Pad"});
     QLineEdit* tagsField = nullptr;
     for (QLineEdit* field : Window->findChildren<QLineEdit*>()) {
         tagsField = field->placeholderText() == "Tags" ? field : tagsField;

@@ -146,7 +146,7 @@ TEST_F(MonitorWindow, ListsWhatArrivesAtTheScreensRate) {
     EXPECT_EQ(window.List().model()->rowCount(), 0); // nothing until the refresh timer
     QTRY_COMPARE(window.List().model()->rowCount(), 4);
     EXPECT_EQ(ListedMessages(),
-              (QStringList{"param  layer 1  LFO Speed = 106", "note on ch 1  C3 100",
+              (QStringList{"param  layer 1  LFO Speed = +42 (106)", "note on ch 1  C3 100",
                            "request system settings", "sysex  F0 7E 7F 06 01 F7"}));
 }
 
@@ -154,7 +154,7 @@ TEST_F(MonitorWindow, FilterButtonsPickDirectionAndClass) {
     RecordTraffic();
     Click("In");
     EXPECT_EQ(ListedMessages(),
-              (QStringList{"param  layer 1  LFO Speed = 106", "request system settings"}));
+              (QStringList{"param  layer 1  LFO Speed = +42 (106)", "request system settings"}));
     Click("Params");
     EXPECT_EQ(ListedMessages(), QStringList{"request system settings"});
     Click("In");
