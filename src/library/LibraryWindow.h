@@ -63,7 +63,8 @@ signals:
     void ImportFinished();
 
 private:
-    void BuildControls();
+    // The window's controls, on the tool-window panel.
+    void BuildControls(QWidget& panel);
     QWidget* BuildDetails();
     void ShowCurrent();
     void EditCurrent(const std::function<bool(qint64)>& change);
