@@ -17,7 +17,9 @@ QString FindDataFile(const QString& programDir, const QString& fileName) {
     const QStringList candidates = {
         QDir::cleanPath(dir.filePath(fileName)),
         QDir::cleanPath(
-            dir.filePath(QStringLiteral(SONVIRELLE_DATA_DIR_FROM_PROGRAM "/") + fileName))};
+            dir.filePath(QStringLiteral(SONVIRELLE_DATA_DIR_FROM_PROGRAM "/") + fileName)),
+        QDir::cleanPath(
+            dir.filePath(QStringLiteral(SONVIRELLE_DOC_DIR_FROM_PROGRAM "/") + fileName))};
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isFile()) {
             qCInfo(DataFilesLog).noquote() << fileName << "found at" << candidate;

@@ -80,7 +80,9 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
         options.ShowMessage(*refusal);
         return 1;
     }
-    application.setApplicationDisplayName(QStringLiteral("Sonvirelle for Orvanto Zq4n"));
+    // The window system puts it after the window's title; "Sonvirelle for Orvanto Zq4n" there
+    // would repeat what the title says.
+    application.setApplicationDisplayName(QStringLiteral("Sonvirelle"));
 
     auto splash = std::make_unique<TAboutWindow>();
     splash->SetSplashMode(true);
@@ -90,6 +92,10 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     EditorEnvironment environment;
     environment.CatalogueFile = catalogue;
     environment.HelpFile = FindDataFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
+    if (environment.HelpFile.isEmpty()) {
+        environment.HelpFile =
+            FindDataFile(options.ProgramDir, QString::fromLatin1(HelpSourceName));
+    }
     environment.ProgramDir = options.ProgramDir;
     environment.SearchForInstrument = true;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
