@@ -23,7 +23,7 @@ fail() {
 
 # Debian's own checks first, warnings included (the hardening of the programs among them).
 command -v lintian >/dev/null || fail "lintian is missing (scripts/deps.sh installs it)"
-lintian --fail-on warning --no-tag-display-limit "$SONVIRELLE_DEB" ||
+lintian --fail-on warning --tag-display-limit 0 "$SONVIRELLE_DEB" ||
     fail "lintian finds faults in $SONVIRELLE_DEB"
 [[ $(id -u) -eq 0 ]] || fail "debootstrap and chroot need root"
 command -v debootstrap >/dev/null || fail "debootstrap is missing (scripts/deps.sh installs it)"
