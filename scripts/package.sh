@@ -10,8 +10,7 @@ build=${SONVIRELLE_PACKAGE_BUILD:-build-package}
 # C library calls, read-only relocations bound at start (bind-now), position-independent programs.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1"; }
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_COMPILER="${SONVIRELLE_PACKAGE_CXX:-clang++}" \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" \
     -DSONVIRELLE_SANITIZE=OFF -DSONVIRELLE_TESTS=OFF -DSONVIRELLE_BENCH=OFF \
