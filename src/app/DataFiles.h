@@ -10,10 +10,11 @@ inline constexpr const char* HelpFileName = "Readme.html";
 inline constexpr const char* HelpSourceName = "Readme.rtf";
 
 // The program's read-only files: next to the executable (the build tree), then in the installed
-// data folder and the documentation folder, which lie where the build's install layout puts them
-// relative to the program (../share/sonvirelle and ../share/doc/sonvirelle by default). The full
-// path of the first that exists, or an empty text. The logging category "sonvirelle.data" (info)
-// tells where each file was found or looked for.
+// data folder, which lies where the build's install layout puts it relative to the program
+// (../share/sonvirelle by default). The full path of the first that exists, or an empty text.
+// The logging category "sonvirelle.data" (info) tells where each file was found or looked for.
 QString FindDataFile(const QString& programDir, const QString& fileName);
+// The same for the manual, installed with the documentation (../share/doc/sonvirelle).
+QString FindDocumentFile(const QString& programDir, const QString& fileName);
 
 } // namespace sonvirelle

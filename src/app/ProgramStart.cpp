@@ -91,10 +91,10 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
 
     EditorEnvironment environment;
     environment.CatalogueFile = catalogue;
-    environment.HelpFile = FindDataFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
+    environment.HelpFile = FindDocumentFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
     if (environment.HelpFile.isEmpty()) {
         environment.HelpFile =
-            FindDataFile(options.ProgramDir, QString::fromLatin1(HelpSourceName));
+            FindDocumentFile(options.ProgramDir, QString::fromLatin1(HelpSourceName));
     }
     environment.ProgramDir = options.ProgramDir;
     environment.SearchForInstrument = true;

@@ -63,8 +63,9 @@ TEST(DataFilesLookup, FindsFilesNextToTheProgramThenInTheInstalledDataOrDocument
     QFile manual(dir.filePath(QStringLiteral("share/doc/sonvirelle/Readme.html")));
     ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
     manual.close();
-    EXPECT_EQ(FindDataFile(programDir, QStringLiteral("Readme.html")),
+    EXPECT_EQ(FindDocumentFile(programDir, QStringLiteral("Readme.html")),
               QDir::cleanPath(manual.fileName()));
+    EXPECT_TRUE(FindDataFile(programDir, QStringLiteral("Readme.html")).isEmpty());
 }
 
 TEST(ProgramStart, WithoutTheCatalogueShowsTheMessageAndOpensNoWindow) {
