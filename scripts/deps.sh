@@ -13,6 +13,7 @@ packages=(
     dbus-daemon at-spi2-core python3-pyatspi
     python3-mido
     dpkg-dev file desktop-file-utils appstream inotify-tools
+    lintian # the package test holds the .deb to Debian's own checks
     debootstrap debian-archive-keyring
     pipewire pipewire-jack wireplumber
 )

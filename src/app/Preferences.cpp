@@ -80,7 +80,13 @@ void SavePreferences(const Preferences& preferences, QSettings& settings) {
     settings.setValue(QStringLiteral("VerifyAfterSend"), FlagText(preferences.VerifyAfterSend));
     settings.setValue(QStringLiteral("FindInstrument"), FlagText(preferences.FindInstrument));
     settings.setValue(QStringLiteral("RestoreSession"), FlagText(preferences.RestoreSession));
-    settings.setValue(QStringLiteral("Zoom"), QString::number(preferences.Zoom));
+    settings.endGroup();
+    SaveZoom(preferences.Zoom, settings);
+}
+
+void SaveZoom(int percent, QSettings& settings) {
+    settings.beginGroup(Group);
+    settings.setValue(QStringLiteral("Zoom"), QString::number(percent));
     settings.endGroup();
     settings.sync();
 }
@@ -93,6 +99,11 @@ Preferences LoadPreferences() {
 void SavePreferences(const Preferences& preferences) {
     QSettings settings = UserSettings();
     SavePreferences(preferences, settings);
+}
+
+void SaveZoom(int percent) {
+    QSettings settings = UserSettings();
+    SaveZoom(percent, settings);
 }
 
 } // namespace sonvirelle

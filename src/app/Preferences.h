@@ -57,4 +57,9 @@ void SavePreferences(const Preferences& preferences);
 Preferences LoadPreferences(QSettings& settings);
 void SavePreferences(const Preferences& preferences, QSettings& settings);
 
+// Stores the zoom alone, the moment the musician changes it: a crash or a killed session keeps
+// it, and the other preferences are not written before the window saves them.
+void SaveZoom(int percent);
+void SaveZoom(int percent, QSettings& settings);
+
 } // namespace sonvirelle

@@ -139,7 +139,9 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
         options.ShowMessage(*refusal);
         return 1;
     }
-    application.setApplicationDisplayName(QStringLiteral("Sonvirelle for Orvanto Zq4n"));
+    // The window system puts it after the window's title; "Sonvirelle for Orvanto Zq4n" there
+    // would repeat what the title says.
+    application.setApplicationDisplayName(QStringLiteral("Sonvirelle"));
 
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     std::optional<SingleInstance> instance;
@@ -165,7 +167,11 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
 
     EditorEnvironment environment;
     environment.CatalogueFile = catalogue;
-    environment.HelpFile = FindDataFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
+    environment.HelpFile = FindDocumentFile(options.ProgramDir, QString::fromLatin1(HelpFileName));
+    if (environment.HelpFile.isEmpty()) {
+        environment.HelpFile =
+            FindDocumentFile(options.ProgramDir, QString::fromLatin1(HelpSourceName));
+    }
     environment.ProgramDir = options.ProgramDir;
     environment.SearchForInstrument = true;
     if (!data.isEmpty()) {

@@ -9,6 +9,9 @@
 #include <QRegion>
 #include <QUrl>
 
+#include <algorithm>
+#include <array>
+
 namespace sonvirelle {
 
 namespace {
@@ -35,23 +38,37 @@ QLabel* AddLabel(QWidget* parent, const QString& text, QRect place, Qt::Alignmen
     return label;
 }
 
-TVurxFlashLabel* AddLink(QWidget* parent, const QString& text, QRect place, int fontPixels) {
-    auto* link = new TVurxFlashLabel(parent);
-    link->setText(text);
-    link->setGeometry(place);
-    link->setFont(ArialBold(fontPixels, true));
-    link->SetFontColor(Qt::darkBlue);
-    link->SetTransparent(true);
-    link->setCursor(Qt::PointingHandCursor);
-    return link;
-}
+// Links start at x 110 and may reach x 260, where the ellipse still holds their line.
+constexpr int LinkLeft = 110;
+constexpr int LinkRoom = 150;
 
 } // namespace
 
-TAboutWindow::TAboutWindow(QWidget* parent, qreal zoom)
+bool AboutLinks::IsPlaceholder(const QString& address) {
+    const QString host = address.contains(u'@') && !address.contains(u'/')
+                             ? address.section(u'@', -1)
+                             : QUrl(address).host();
+    const QString domain = host.toLower();
+    const auto inDomain = [&domain](const QString& reserved) {
+        return domain == reserved || domain.endsWith(u'.' + reserved);
+    };
+    return std::ranges::any_of(
+        std::array{u"example.org", u"example.com", u"example.net", u"example", u"invalid"},
+        [&](const char16_t* reserved) { return inDomain(QString::fromUtf16(reserved)); });
+}
+
+AboutLinks AboutLinks::OfBuild() {
+    const auto real = [](const QString& address) {
+        return AboutLinks::IsPlaceholder(address) ? QString() : address;
+    };
+    return {real(QStringLiteral(SONVIRELLE_WEB_ADDRESS)),
+            real(QStringLiteral(SONVIRELLE_MAIL_ADDRESS))};
+}
+
+TAboutWindow::TAboutWindow(QWidget* parent, qreal zoom, const AboutLinks& links)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Zoom(zoom),
-      AboutImage(new QLabel(this)) {
-    setWindowTitle(QStringLiteral("AboutWindow"));
+      Links(links), AboutImage(new QLabel(this)) {
+    setWindowTitle(QStringLiteral("About Sonvirelle"));
     setFixedSize(Zoomed(Side), Zoomed(Side));
     AboutImage->setGeometry(0, 0, Zoomed(Side), Zoomed(Side));
     AboutImage->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -62,45 +79,63 @@ TAboutWindow::TAboutWindow(QWidget* parent, qreal zoom)
     ShowArtwork();
 
     const QColor caption(Palette::Caption);
-    VersionLabel = AddLabel(this, QStringLiteral("Version 1.0"), Zoomed({28, 196, 245, 13}),
-                            Qt::AlignHCenter, ArialBold(Zoomed(13)), caption);
+    VersionLabel = AddLabel(this, VersionText(), Zoomed({28, 196, 245, 13}), Qt::AlignHCenter,
+                            ArialBold(Zoomed(13)), caption);
     SplashLabel =
         AddLabel(this, QStringLiteral("initializing environment..."), Zoomed({60, 228, 189, 17}),
                  Qt::AlignHCenter, ArialBold(Zoomed(13)), caption);
-    InternetLabel = AddLabel(this, QStringLiteral("Internet"), Zoomed({54, 220, 49, 14}),
-                             Qt::AlignRight, ArialBold(Zoomed(11)), Qt::black);
-    EmailLabel = AddLabel(this, QStringLiteral("E-Mail"), Zoomed({54, 236, 49, 14}), Qt::AlignRight,
-                          ArialBold(Zoomed(11)), Qt::black);
-    WebLink = AddLink(this, WebAddress(), Zoomed({110, 220, 133, 14}), Zoomed(11));
-    MailLink = AddLink(this, MailAddress(), Zoomed({110, 236, 96, 14}), Zoomed(11));
-    WebLink->OnClick = [](TVurxFlashLabel& sender) {
-        QDesktopServices::openUrl(QUrl(sender.text(), QUrl::StrictMode));
+    WebLink = AddLinkRow(InternetLabel, QStringLiteral("Internet"), Links.Web, 220);
+    MailLink = AddLinkRow(EmailLabel, QStringLiteral("E-Mail"), Links.Mail, 236);
+    WebLink->OnClick = [this](TVurxFlashLabel&) {
+        QDesktopServices::openUrl(QUrl(Links.Web, QUrl::StrictMode));
     };
-    MailLink->OnClick = [](TVurxFlashLabel&) { QDesktopServices::openUrl(MailUrl()); };
+    MailLink->OnClick = [this](TVurxFlashLabel&) {
+        QDesktopServices::openUrl(MailUrl(Links.Mail));
+    };
 
     // The square artwork shows through an ellipse.
     setMask(QRegion(0, 0, Zoomed(Side), Zoomed(Side), QRegion::Ellipse));
 }
 
+// A caption and its link on one line; the link as wide as its address, so that none is cut, up
+// to the edge of the ellipse.
+TVurxFlashLabel* TAboutWindow::AddLinkRow(QLabel*& caption, const QString& captionText,
+                                          const QString& address, int top) {
+    caption = AddLabel(this, captionText, Zoomed({54, top, 49, 14}), Qt::AlignRight,
+                       ArialBold(Zoomed(11)), Qt::black);
+    auto* link = new TVurxFlashLabel(this);
+    link->setFont(ArialBold(Zoomed(11), true));
+    const QFontMetrics metrics(link->font());
+    const int room = Zoomed(LinkRoom);
+    link->setText(metrics.elidedText(address, Qt::ElideMiddle, room));
+    link->setToolTip(address);
+    link->setGeometry(Zoomed(LinkLeft), Zoomed(top),
+                      std::min(room, metrics.horizontalAdvance(link->text()) + Zoomed(2)),
+                      Zoomed(14));
+    link->SetFontColor(Qt::darkBlue);
+    link->SetTransparent(true);
+    link->setCursor(Qt::PointingHandCursor);
+    return link;
+}
+
 void TAboutWindow::SetSplashMode(bool splash) {
     SplashLabel->setVisible(splash);
-    for (QWidget* link : {static_cast<QWidget*>(InternetLabel), static_cast<QWidget*>(EmailLabel),
-                          static_cast<QWidget*>(WebLink), static_cast<QWidget*>(MailLink)}) {
-        link->setVisible(!splash);
+    const std::pair<QString, std::array<QWidget*, 2>> rows[] = {
+        {Links.Web, {InternetLabel, WebLink}}, {Links.Mail, {EmailLabel, MailLink}}};
+    for (const auto& [address, widgets] : rows) {
+        for (QWidget* widget : widgets) {
+            widget->setVisible(!splash && !address.isEmpty());
+        }
     }
 }
 
-QString TAboutWindow::WebAddress() {
-    return QStringLiteral(SONVIRELLE_WEB_ADDRESS);
-}
-
-QString TAboutWindow::MailAddress() {
-    return QStringLiteral(SONVIRELLE_MAIL_ADDRESS);
+QString TAboutWindow::VersionText() {
+    return QStringLiteral("Version ") + QStringLiteral(SONVIRELLE_VERSION);
 }
 
 // "mailto:" directly followed by the address; a blank after the colon would be part of it.
-QUrl TAboutWindow::MailUrl() {
-    return QUrl(QStringLiteral("mailto:") + MailAddress(), QUrl::StrictMode);
+QUrl TAboutWindow::MailUrl(const QString& address) {
+    return QUrl(QStringLiteral("mailto:") + address, QUrl::StrictMode);
 }
 
 void TAboutWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -11,6 +11,17 @@ namespace sonvirelle {
 
 class TVurxFlashLabel;
 
+// Where the About box links to. An empty address has no row: a build that knows no web site or
+// mail address shows none rather than a made-up one.
+struct AboutLinks {
+    QString Web;
+    QString Mail;
+    // The build's settings, SONVIRELLE_WEB_ADDRESS and SONVIRELLE_MAIL_ADDRESS, each left empty
+    // when it lies in a domain kept for examples (example.org, .com, .net, .example, .invalid).
+    static AboutLinks OfBuild();
+    static bool IsPlaceholder(const QString& address);
+};
+
 // The elliptic window with the program's artwork: the splash while the editor window is being
 // created, and later the About box with the links to the web site and the author.
 class TAboutWindow : public QDialog {
@@ -19,7 +30,11 @@ public:
     static constexpr int Side = 300;
 
     // zoom: the editor window's zoom, 0.75 to 3; the artwork is painted at that size.
-    explicit TAboutWindow(QWidget* parent = nullptr, qreal zoom = 1.0);
+    explicit TAboutWindow(QWidget* parent = nullptr, qreal zoom = 1.0,
+                          const AboutLinks& links = AboutLinks::OfBuild());
+
+    // "Version " and the version the program was built as.
+    static QString VersionText();
 
     // Splash: the start-up text, no links. About box: the links, no start-up text.
     void SetSplashMode(bool splash);
@@ -31,10 +46,8 @@ public:
     TVurxFlashLabel& LabelURLWeb() const { return *WebLink; }
     TVurxFlashLabel& LabelURLMail() const { return *MailLink; }
 
-    // The addresses the two links open.
-    static QString WebAddress();
-    static QString MailAddress();
-    static QUrl MailUrl();
+    // "mailto:" and the address, as the mail link opens it.
+    static QUrl MailUrl(const QString& address);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -44,8 +57,11 @@ private:
     // A place of the 300-pixel artwork at the zoom.
     QRect Zoomed(QRect place) const;
     int Zoomed(int pixels) const;
+    TVurxFlashLabel* AddLinkRow(QLabel*& caption, const QString& captionText,
+                                const QString& address, int top);
 
     qreal Zoom;
+    AboutLinks Links;
     Skin Artwork;
     QLabel* AboutImage;
     QLabel* VersionLabel;

@@ -120,17 +120,23 @@ void TVurxGraphicControl::DrawFocusMark(QPainter& painter) const {
     if (!hasFocus())
         return;
     // Brackets rather than a frame: they read on the dark panel and on the lit faces alike and
-    // leave the control's own picture visible. Whole pixels, so they stay sharp at any density.
+    // leave the control's own picture visible.
     const QSize size = LayoutPlace().size();
-    const int leg = std::max(3, std::min(size.width(), size.height()) / 3);
+    DrawFocusCorners(painter, size, std::max(3, std::min(size.width(), size.height()) / 3),
+                     FocusMark);
+}
+
+// Whole pixels, so they stay sharp at any density.
+void TVurxGraphicControl::DrawFocusCorners(QPainter& painter, QSize size, int leg,
+                                           const QColor& colour) {
     const int right = size.width() - 1;
     const int bottom = size.height() - 1;
     for (const QPoint corner :
          {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)}) {
         const int left = corner.x() == 0 ? 0 : right - leg + 1;
         const int top = corner.y() == 0 ? 0 : bottom - leg + 1;
-        painter.fillRect(QRect(left, corner.y(), leg, 1), FocusMark);
-        painter.fillRect(QRect(corner.x(), top, 1, leg), FocusMark);
+        painter.fillRect(QRect(left, corner.y(), leg, 1), colour);
+        painter.fillRect(QRect(corner.x(), top, 1, leg), colour);
     }
 }
 

@@ -71,6 +71,13 @@ protected:
     // Four corner brackets while the control has the keyboard; nothing otherwise. Painted last,
     // over the control's picture.
     void DrawFocusMark(QPainter& painter) const;
+
+public:
+    // The brackets on the corners of a rectangle of size, legs leg pixels long: the keyboard's
+    // mark on every control of the panel, the bank lists too.
+    static void DrawFocusCorners(QPainter& painter, QSize size, int leg, const QColor& colour);
+
+protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

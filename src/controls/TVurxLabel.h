@@ -14,9 +14,9 @@ class TVurxLabel : public TVurxGraphicControl {
     Q_OBJECT
 public:
     static constexpr auto DefaultCharMask =
-        u" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+-<>.,/=#\\()_:";
+        u" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+-<>.,/=#\\()_:*";
     static constexpr auto DefaultCharWidths =
-        u"13233333333333333331333443333333343333333323312324333333333433332331133432231";
+        u"132333333333333333313334433333333433333333233123243333333334333323311334322313";
 
     explicit TVurxLabel(QWidget* parent = nullptr);
 

@@ -25,6 +25,11 @@ namespace sonvirelle {
 
 namespace {
 
+// The bank as its key on the page names it.
+QChar BankLetter(int bankNo) {
+    return bankNo == 1 ? u'A' : u'B';
+}
+
 QString Abbreviation(TPerfBank& bank, int index) {
     return QString::fromStdString(CategoryCode(bank.GetCategory(index)));
 }
@@ -174,6 +179,9 @@ void BankArea::BankListviewMouseDown(int bankNo) {
     EditorState& state = Window.State();
     if (state.ActBank != bankNo) {
         BankLists::SelectListRow(*state.Active().ListView, state.ActPerf);
+        // Selecting in the active list took the keyboard; it belongs to the list clicked, so that
+        // Ctrl+C and Ctrl+V act there.
+        state.BankEntry(bankNo).ListView->setFocus(Qt::MouseFocusReason);
     }
 }
 
@@ -181,7 +189,10 @@ void BankArea::BankListviewDblClick(int bankNo) {
     EditorState& state = Window.State();
     if (state.ActBank == bankNo) {
         EditPerformance(BankLists::SelectedIndex(*state.Active().ListView));
+        return;
     }
+    Window.ShowStatus(QStringLiteral("Bank %1 is not active").arg(BankLetter(bankNo)),
+                      QStringLiteral("%1 makes it active").arg(BankLetter(bankNo)));
 }
 
 void BankArea::BankListviewStartDrag(int bankNo) {
@@ -207,9 +218,18 @@ bool BankArea::BankListviewKey(int bankNo, const QKeyEvent& key) {
     if (key.matches(QKeySequence::Copy)) {
         DragSrcBank = bankNo;
         DragSrcPerf = BankLists::SelectedIndex(list);
+        Window.ShowStatus(QStringLiteral("Copied %1 %2")
+                              .arg(BankLetter(bankNo))
+                              .arg(QString::fromStdString(ThreeDigits(DragSrcPerf + 1))),
+                          QStringLiteral("Ctrl+V puts it"));
         return true;
     }
     if (key.matches(QKeySequence::Paste)) {
+        if (DragSrcBank == 0) {
+            Window.ShowStatus(QStringLiteral("Nothing to paste"),
+                              QStringLiteral("Ctrl+C takes a row"));
+            return true;
+        }
         DropBank = bankNo;
         DropPerf = BankLists::SelectedIndex(list);
         DropPerformance();

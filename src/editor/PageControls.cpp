@@ -1,5 +1,6 @@
 #include "PageControls.h"
 
+#include "BankListView.h"
 #include "ButtonFaces.h"
 #include "CaptionStrips.h"
 #include "ControlAccess.h"
@@ -115,6 +116,8 @@ void PageControls::MakeAccessible(const ControlLayout& layout, QWidget* widget) 
     widget->setAccessibleDescription(QString::fromStdString(layout.hint));
     if (auto* graphic = qobject_cast<TVurxGraphicControl*>(widget)) {
         graphic->SetFocusMarkColor(QColor(Palette::KeyCaptionExit));
+    } else if (auto* list = qobject_cast<BankListView*>(widget)) {
+        list->SetFocusMarkColor(QColor(Palette::KeyCaptionExit));
     }
     if (!ControlAccess::TakesKeyboard(layout)) {
         widget->setFocusPolicy(Qt::NoFocus);
@@ -170,7 +173,7 @@ QWidget* PageControls::Create(const ControlLayout& layout, QWidget* page) {
     case ControlKind::Keyboard:
         return new TVurxKeybd(page);
     case ControlKind::ListView:
-        return new QTreeWidget(page);
+        return new BankListView(page);
     }
     throw std::logic_error("unknown control kind of " + layout.name);
 }

@@ -2,6 +2,7 @@
 
 #include "BankLists.h"
 #include "ControlAccess.h"
+#include "DataFiles.h"
 #include "DefaultMidiBackends.h"
 #include "FileBackups.h"
 #include "MidiDeviceNames.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
@@ -70,7 +72,7 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
       BoxPrompts(this), Prompts(Environment.Prompts != nullptr ? Environment.Prompts : &BoxPrompts),
       ImageBG(new PageBackground(this)), PanelBankEdit(new PageBackground(this)),
       PanelPrefs(new PageBackground(this)), Pages(Artwork) {
-    setWindowTitle(Title);
+    setWindowTitle(QStringLiteral("Unnamed - ") + Title);
     // The MIDI devices first: over JACK they open on a thread of their own while the pages are
     // built, and what is sent before they are open waits for them.
     Settings = LoadPreferences();
@@ -214,6 +216,9 @@ void TMainWindow::SetZoomPercent(int percent, bool announce) {
     if (shown != ShownZoom) {
         ShownZoom = shown;
         LayOutAtZoom();
+    }
+    if (announce) {
+        SaveZoom(shown);
     }
     if (shown < wanted) {
         ShowStatus(QStringLiteral("Zoom %1 %").arg(shown), QStringLiteral("Largest that fits"));
@@ -373,12 +378,13 @@ void TMainWindow::RefreshMarks() {
     if (Freed) {
         return;
     }
-    bool unsaved = false;
     for (TPerfBankArray& entry : Editor.Banks) {
-        unsaved |= entry.Unsaved();
-        entry.NameLabel->SetText(entry.ShownName());
+        if (entry.NameLabel != nullptr) {
+            entry.NameLabel->SetText(entry.ShownName());
+        }
     }
-    setWindowTitle(unsaved ? Title + u'*' : Title);
+    // The desktop's way: the document, marked while it differs from its file, then the program.
+    setWindowTitle(Editor.Active().ShownName() + QStringLiteral(" - ") + Title);
 }
 
 void TMainWindow::ShowPreferences() {
@@ -964,6 +970,7 @@ void TMainWindow::SelectPerformance(int index) {
     BankLists::SelectListRow(*Editor.Active().ListView, index);
     bank.SendPerformance(index, 0, 0, 0);
     bank.CopyOut(index, Editor.UndoPerf);
+    RefreshMarks();
 }
 
 void TMainWindow::ReadLayerCaches(int layer) {
@@ -1073,9 +1080,22 @@ bool TMainWindow::StartWindowMove() {
     return handle != nullptr && handle->startSystemMove();
 }
 
+// Beyond a silent failure: where no program opens the manual, the musician learns where it lies
+// and can open it by hand.
 void TMainWindow::BtnGlobalHelpMouseUp() {
-    if (!Environment.HelpFile.isEmpty()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Environment.HelpFile));
+    if (Environment.HelpFile.isEmpty()) {
+        Prompts->ShowError(QStringLiteral("The manual (%1) is neither next to the program nor in "
+                                          "its installed folders.")
+                               .arg(QString::fromLatin1(HelpFileName)),
+                           QStringLiteral("Manual"));
+        return;
+    }
+    const QString path = QDir::toNativeSeparators(Environment.HelpFile);
+    if (!OpenDocument(QUrl::fromLocalFile(Environment.HelpFile))) {
+        Prompts->ShowError(
+            QStringLiteral("No program on this computer opened the manual. It is here:\n%1")
+                .arg(path),
+            QStringLiteral("Manual"));
     }
 }
 

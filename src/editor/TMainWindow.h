@@ -23,10 +23,12 @@
 #include "Skin.h"
 #include "TMidiMsg.h"
 
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QKeySequence>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -50,7 +52,7 @@ struct EditorEnvironment {
     std::function<std::vector<std::unique_ptr<MidiBackend>>()> MakeBackends;
     EditorPrompts* Prompts = nullptr; // message boxes when not set
     QString CatalogueFile;            // "Patches.dat"
-    QString HelpFile;                 // "Readme.rtf"
+    QString HelpFile;                 // "Readme.html", the manual HELP opens
     QString ProgramDir;               // where the file dialogs start
     // Whether the window may look for the instrument among the MIDI devices (the program's
     // window does, with the preference on; a test's window only when it asks).
@@ -75,8 +77,9 @@ public:
     // How often the window looks whether the banks changed: marks and the session follow
     // within this time of a change.
     static constexpr int ChangePollMs = 500;
-    // The window's title; a star follows it while a bank differs from its file.
-    static inline const QString Title = QStringLiteral("Sonvirelle for Orvanto Zq4n");
+    // The program's name. The window's title is the active bank's file name, starred while the
+    // bank differs from it, then this name.
+    static inline const QString Title = QStringLiteral("Sonvirelle");
 
     // FormCreate up to the first performance sent; the rest follows the protocol's pause, then
     // OnCreated is raised.
@@ -151,8 +154,15 @@ public:
     // The performance library: what the editor sees is recorded there; Ctrl+L opens its window.
     EditorLibrary& Library() { return *Books; }
 
+    // Opens a document in the desktop's program for it (the manual, from HELP); false when no
+    // program took it. Tests replace it.
+    std::function<bool(const QUrl&)> OpenDocument = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+
     // The window's zoom in percent. A zoom the screen cannot hold is reduced to the largest that
-    // it can, with a status message; `announce` shows the zoom in the status display anyway.
+    // it can, with a status message. `announce`: the musician asked for it, so the zoom is shown
+    // in the status display and stored in the preferences at once.
     int ZoomPercent() const { return ShownZoom; }
     void SetZoomPercent(int percent, bool announce = false);
 

@@ -66,7 +66,7 @@ LibraryWindow::LibraryWindow(LibraryStore& store, QWidget* parent)
     setWindowTitle(QStringLiteral("Library"));
     setObjectName(QStringLiteral("Library"));
     resize(WindowSize);
-    ToolWindowStyle::ApplyLook(*this);
+    QWidget& panel = ToolWindowStyle::ApplyLook(*this);
     ChooseFolder = [this] {
         return QFileDialog::getExistingDirectory(this, QStringLiteral("Import a folder"));
     };
@@ -77,7 +77,7 @@ LibraryWindow::LibraryWindow(LibraryStore& store, QWidget* parent)
     ShowMessage = [this](const QString& text) {
         QMessageBox::warning(this, QStringLiteral("Library"), text);
     };
-    BuildControls();
+    BuildControls(panel);
     Refresh();
 }
 
@@ -89,8 +89,8 @@ LibraryWindow::~LibraryWindow() {
     }
 }
 
-void LibraryWindow::BuildControls() {
-    auto* layout = new QVBoxLayout(this);
+void LibraryWindow::BuildControls(QWidget& panel) {
+    auto* layout = new QVBoxLayout(&panel);
     layout->setContentsMargins(10, 10, 10, 8);
     layout->setSpacing(6);
 

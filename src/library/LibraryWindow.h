@@ -84,7 +84,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void BuildControls();
+    // The window's controls, on the tool-window panel.
+    void BuildControls(QWidget& panel);
     QWidget* BuildDetails();
     void ShowCurrent();
     void EditCurrent(const std::function<bool(qint64)>& change);

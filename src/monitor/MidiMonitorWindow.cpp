@@ -54,7 +54,7 @@ MidiMonitorWindow::MidiMonitorWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("MIDI monitor"));
     setObjectName(QStringLiteral("MidiMonitor"));
     resize(WindowSize);
-    ToolWindowStyle::ApplyLook(*this);
+    QWidget& panel = ToolWindowStyle::ApplyLook(*this);
     ChooseSaveFile = [this](const QString& filters, QString& chosenFilter) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save the monitor's messages"),
                                             QString(), filters, &chosenFilter);
@@ -62,7 +62,7 @@ MidiMonitorWindow::MidiMonitorWindow(QWidget* parent)
     ShowError = [this](const QString& text) {
         QMessageBox::warning(this, QStringLiteral("MIDI monitor"), text);
     };
-    BuildControls();
+    BuildControls(panel);
     Clock.start();
     RefreshTimer.setSingleShot(true);
     RefreshTimer.setInterval(RefreshIntervalMs);
@@ -82,8 +82,8 @@ QToolButton* MidiMonitorWindow::AddToggle(const QString& caption, const QString&
     return button;
 }
 
-void MidiMonitorWindow::BuildControls() {
-    auto* layout = new QVBoxLayout(this);
+void MidiMonitorWindow::BuildControls(QWidget& panel) {
+    auto* layout = new QVBoxLayout(&panel);
     layout->setContentsMargins(10, 10, 10, 8);
     layout->setSpacing(6);
     ButtonRow = new QWidget(this);

@@ -53,7 +53,8 @@ public:
 private:
     QToolButton* AddToggle(const QString& caption, const QString& tip, bool checked);
     QToolButton* AddButton(const QString& caption, const QString& tip);
-    void BuildControls();
+    // The window's controls, on the tool-window panel.
+    void BuildControls(QWidget& panel);
     void ApplyFilter();
     void Save();
     void ShowCount();

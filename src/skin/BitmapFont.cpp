@@ -92,6 +92,7 @@ constexpr std::array<DotGlyph, BitmapFont::GlyphCount> FontGlyphs{{
     {u')', {"..", "#.", ".#", ".#", ".#", "#.", ".."}},
     {u'_', {"...", "...", "...", "...", "...", "...", "###"}},
     {u':', {".", ".", "#", ".", "#", ".", "."}},
+    {u'*', {"...", "#.#", ".#.", "###", ".#.", "#.#", "..."}},
 }};
 
 // Caption-only glyphs, for texts such as "L→R DELAY".

@@ -12,24 +12,26 @@ class QPainter;
 
 namespace sonvirelle {
 
-// The value labels' proportional pixel font: 77 glyphs of 7 rows (capitals and digits on rows 1
+// The value labels' proportional pixel font: 78 glyphs of 7 rows (capitals and digits on rows 1
 // to 5, one row below for descenders), stacked in a 4-pixel-wide picture in the order of
-// CharMask, each as wide as its CharWidths digit. The same glyphs, with an arrow added, letter
-// the button faces and the caption strips, so all small text on the panel is one typeface.
+// CharMask, each as wide as its CharWidths digit. The asterisk comes last, so that the bank name
+// labels can show the mark of a bank that differs from its file. The same glyphs, with an arrow
+// added, letter the button faces and the caption strips, so all small text on the panel is one
+// typeface.
 class BitmapFont {
 public:
     static constexpr std::string_view CharMask =
-        " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+-<>.,/=#\\()_:";
+        " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+-<>.,/=#\\()_:*";
     static constexpr std::string_view CharWidths =
-        "13233333333333333331333443333333343333333323312324333333333433332331133432231";
+        "132333333333333333313334433333333433333333233123243333333334333323311334322313";
     static constexpr int GlyphHeight = DotGlyph::Rows;
     static constexpr int PictureWidth = 4;
-    static constexpr int GlyphCount = 77;
+    static constexpr int GlyphCount = 78;
 
     // The glyph table, in CharMask order.
     static std::span<const DotGlyph> glyphs();
 
-    // The label font picture: 4 x 539, white and light-grey dots on Palette::ValueLabel.
+    // The label font picture: 4 x 546, white and light-grey dots on Palette::ValueLabel.
     static SkinPicture paint(int scale);
 
     // Caption lettering: glyphs of the font plus an arrow, one blank column between glyphs.

@@ -34,7 +34,7 @@
 //                                  54 straight up
 //   faderThumb           18 x 23   1 x 1                              TVurxSlider (BmpSlider)
 //   switchThumb          11 x 11   1 x 1                              TVurxSlider (BmpSwitch)
-//   bitmapFont            4 x 539  1 x 77 of 4 x 7; glyph k of        TVurxLabel (BmpFont)
+//   bitmapFont            4 x 546  1 x 78 of 4 x 7; glyph k of        TVurxLabel (BmpFont)
 //                                  BitmapFont::CharMask at row k,
 //                                  left-aligned, BitmapFont::CharWidths
 //                                  wide; pixel (0, 0) is the

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace sonvirelle::ToolWindowStyle {
 
@@ -51,12 +52,18 @@ QString StyleSheet() {
              Colour(Rule));
 }
 
-void ApplyLook(QWidget& window) {
-    QPalette panel = window.palette();
-    panel.setColor(QPalette::Window, QColor(Palette::Panel));
-    window.setPalette(panel);
+QWidget& ApplyLook(QWidget& window) {
+    QPalette slate = window.palette();
+    slate.setColor(QPalette::Window, QColor(Palette::Panel));
+    window.setPalette(slate);
     window.setAutoFillBackground(true);
-    window.setStyleSheet(StyleSheet());
+    auto* panel = new QWidget(&window);
+    panel->setObjectName(QStringLiteral("ToolWindowPanel"));
+    panel->setStyleSheet(StyleSheet());
+    auto* fill = new QVBoxLayout(&window);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(panel);
+    return *panel;
 }
 
 void PrepareList(QTableView& list) {

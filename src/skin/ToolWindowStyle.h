@@ -20,8 +20,10 @@ inline constexpr int RowHeight = 16;
 // Text fields and choosers are small green displays.
 QString StyleSheet();
 
-// The slate panel and the style sheet on a window.
-void ApplyLook(QWidget& window);
+// The slate panel with the style sheet, filling the window: the window's controls go on it. The
+// sheet stays on the panel, so the message boxes and file dialogs the window opens (its children,
+// not the panel's) keep the desktop's own readable look.
+QWidget& ApplyLook(QWidget& window);
 
 // A list of whole rows of fixed height in the fixed-pitch font, several selectable, headers
 // left-aligned and the row numbers hidden.

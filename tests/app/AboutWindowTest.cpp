@@ -31,14 +31,18 @@ public slots:
     void Open(const QUrl& url) { Urls.append(url); }
 };
 
+// Addresses wider than the old fixed link boxes (never opened: the tests catch the URLs).
+const AboutLinks SomeLinks{QStringLiteral("https://sonvirelle.net/"),
+                           QStringLiteral("mail@sonvirelle.net")};
+
 TEST(AboutWindow, SplashShowsTheStartupTextAndNoLinks) {
-    TAboutWindow splash;
+    TAboutWindow splash(nullptr, 1.0, SomeLinks);
     splash.SetSplashMode(true);
     splash.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
-    EXPECT_EQ(splash.windowTitle(), QStringLiteral("AboutWindow"));
+    EXPECT_EQ(splash.windowTitle(), QStringLiteral("About Sonvirelle"));
     EXPECT_EQ(splash.size(), QSize(300, 300));
-    EXPECT_EQ(splash.Label1().text(), QStringLiteral("Version 1.0"));
+    EXPECT_EQ(splash.Label1().text(), QStringLiteral("Version " SONVIRELLE_VERSION));
     EXPECT_TRUE(splash.LabelSplash().isVisible());
     EXPECT_EQ(splash.LabelSplash().text(), QStringLiteral("initializing environment..."));
     for (QWidget* hidden :
@@ -49,32 +53,61 @@ TEST(AboutWindow, SplashShowsTheStartupTextAndNoLinks) {
     }
 }
 
-TEST(AboutWindow, AboutBoxShowsBothLinksAndNotTheStartupText) {
-    TAboutWindow about;
+TEST(AboutWindow, AboutBoxShowsBothLinksWholeAndNotTheStartupText) {
+    TAboutWindow about(nullptr, 1.0, SomeLinks);
     about.SetSplashMode(false);
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     EXPECT_FALSE(about.LabelSplash().isVisible());
     EXPECT_EQ(about.LblInternet().text(), QStringLiteral("Internet"));
     EXPECT_EQ(about.LblEmail().text(), QStringLiteral("E-Mail"));
-    EXPECT_TRUE(about.LabelURLWeb().isVisible());
-    EXPECT_EQ(about.LabelURLWeb().text(), TAboutWindow::WebAddress());
-    EXPECT_EQ(about.LabelURLMail().text(), TAboutWindow::MailAddress());
-    EXPECT_EQ(about.LabelURLWeb().geometry(), QRect(110, 220, 133, 14));
+    for (const auto& [link, address] : {std::pair(&about.LabelURLWeb(), SomeLinks.Web),
+                                        std::pair(&about.LabelURLMail(), SomeLinks.Mail)}) {
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_TRUE(link->isVisible());
+        EXPECT_EQ(link->text(), address);
+        EXPECT_EQ(link->x(), 110);
+        EXPECT_GE(link->width(), link->fontMetrics().horizontalAdvance(address)) << "not cut";
+        EXPECT_TRUE(about.mask().contains(link->geometry().bottomRight())) << "inside the ellipse";
+    }
+}
+
+TEST(AboutWindow, AnAddressTheBuildDoesNotKnowHasNoRow) {
+    TAboutWindow about(nullptr, 1.0, {QString(), SomeLinks.Mail});
+    about.SetSplashMode(false);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_FALSE(about.LblInternet().isVisible());
+    EXPECT_FALSE(about.LabelURLWeb().isVisible());
+    EXPECT_TRUE(about.LabelURLMail().isVisible());
+}
+
+TEST(AboutWindow, AddressesKeptForExamplesAreNoLinks) {
+    const std::pair<const char*, bool> cases[] = {{"https://www.example.org/sonvirelle", true},
+                                                  {"sonvirelle@example.org", true},
+                                                  {"https://example.com", true},
+                                                  {"someone@mail.example", true},
+                                                  {"https://sonvirelle.invalid/", true},
+                                                  {"https://sonvirelle-editor.org", false},
+                                                  {"dev@sonvirelle-editor.org", false},
+                                                  {"https://example.org.evil.net", false}};
+    for (const auto& [address, placeholder] : cases) {
+        EXPECT_EQ(AboutLinks::IsPlaceholder(QString::fromLatin1(address)), placeholder) << address;
+    }
 }
 
 TEST(AboutWindow, LinksOpenTheWebAddressAndAMailtoWithoutABlank) {
     OpenedUrls opened;
-    TAboutWindow about;
+    TAboutWindow about(nullptr, 1.0, SomeLinks);
     about.SetSplashMode(false);
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     QTest::mouseClick(&about.LabelURLWeb(), Qt::LeftButton);
     QTest::mouseClick(&about.LabelURLMail(), Qt::LeftButton);
     ASSERT_EQ(opened.Urls.size(), 2);
-    EXPECT_EQ(opened.Urls[0], QUrl(TAboutWindow::WebAddress()));
-    EXPECT_EQ(opened.Urls[1].toString(), QStringLiteral("mailto:") + TAboutWindow::MailAddress());
-    EXPECT_EQ(opened.Urls[1].path(), TAboutWindow::MailAddress());
+    EXPECT_EQ(opened.Urls[0], QUrl(SomeLinks.Web));
+    EXPECT_EQ(opened.Urls[1].toString(), QStringLiteral("mailto:") + SomeLinks.Mail);
+    EXPECT_EQ(opened.Urls[1].path(), SomeLinks.Mail);
     EXPECT_TRUE(about.isVisible());
 }
 
@@ -96,7 +129,7 @@ TEST(AboutWindow, IsAnEllipseThatAClickOnTheArtworkCloses) {
 TEST(AboutWindow, GrowsWithTheZoomArtworkTextsAndEllipse) {
     for (const qreal zoom : {0.75, 1.5, 2.0, 3.0}) {
         SCOPED_TRACE(zoom);
-        TAboutWindow about(nullptr, zoom);
+        TAboutWindow about(nullptr, zoom, SomeLinks);
         about.SetSplashMode(false);
         const int side = qRound(300 * zoom);
         EXPECT_EQ(about.size(), QSize(side, side));

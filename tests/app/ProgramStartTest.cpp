@@ -38,7 +38,7 @@ TEST(StartupChecks, RefuseSmallOrShallowScreensBeforeAMissingCatalogue) {
     }
 }
 
-TEST(DataFilesLookup, FindsFilesNextToTheProgramThenInTheInstalledDataFolder) {
+TEST(DataFilesLookup, FindsFilesNextToTheProgramThenInTheInstalledDataOrDocumentFolder) {
     QTemporaryDir root;
     const QDir dir(root.path());
     dir.mkpath(QStringLiteral("bin"));
@@ -57,6 +57,15 @@ TEST(DataFilesLookup, FindsFilesNextToTheProgramThenInTheInstalledDataFolder) {
     beside.close();
     EXPECT_EQ(FindDataFile(programDir, QStringLiteral("Readme.rtf")),
               QDir::cleanPath(beside.fileName()));
+
+    // The manual is documentation: installed where the system keeps that.
+    dir.mkpath(QStringLiteral("share/doc/sonvirelle"));
+    QFile manual(dir.filePath(QStringLiteral("share/doc/sonvirelle/Readme.html")));
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.close();
+    EXPECT_EQ(FindDocumentFile(programDir, QStringLiteral("Readme.html")),
+              QDir::cleanPath(manual.fileName()));
+    EXPECT_TRUE(FindDataFile(programDir, QStringLiteral("Readme.html")).isEmpty());
 }
 
 TEST(ProgramStart, WithoutTheCatalogueShowsTheMessageAndOpensNoWindow) {
@@ -100,7 +109,8 @@ TEST(ProgramStart, ShowsTheSplashWhileTheWindowIsCreatedThenTheWindow) {
     bool splashSeen = false;
     QTimer::singleShot(100, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->windowTitle() == QStringLiteral("AboutWindow")) {
+            if (widget->isVisible() &&
+                widget->windowTitle() == QStringLiteral("About Sonvirelle")) {
                 splashSeen = true;
             }
         }
@@ -109,7 +119,9 @@ TEST(ProgramStart, ShowsTheSplashWhileTheWindowIsCreatedThenTheWindow) {
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(splashSeen);
     EXPECT_TRUE(splashGone);
-    EXPECT_EQ(titleSeen, QStringLiteral("Sonvirelle for Orvanto Zq4n"));
+    EXPECT_EQ(titleSeen, QStringLiteral("Unnamed - Sonvirelle"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Sonvirelle"))
+        << "the window system adds it after the title: once";
 }
 
 } // namespace

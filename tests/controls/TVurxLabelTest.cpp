@@ -13,7 +13,7 @@ namespace {
 const QColor FontBackground(67, 95, 111);
 const QColor Ink(255, 255, 255);
 
-// The window's font layout: 77 glyphs of 7 rows, 4 pixels wide, each glyph solid ink over its
+// The window's font layout: 78 glyphs of 7 rows, 4 pixels wide, each glyph solid ink over its
 // own width; the blank is all background.
 QPixmap FontPicture() {
     const QString mask = QString::fromUtf16(TVurxLabel::DefaultCharMask);

@@ -47,7 +47,7 @@ TEST_F(ProgramSession, StartsAsAUserStartsItAndEveryPageEditsTheInstrumentsEditB
     ASSERT_NO_FATAL_FAILURE(StartEmulator());
     UseEmulatorDevices();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    EXPECT_EQ(Ask("title"), "ok Sonvirelle for Orvanto Zq4n");
+    EXPECT_EQ(Ask("title"), "ok Unnamed - Sonvirelle");
     EXPECT_EQ(std::filesystem::status(HookSocket).permissions() &
                   (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none)

@@ -1,6 +1,10 @@
 #include "BankArea.h"
 #include "AreaTestSupport.h"
 #include "BankLists.h"
+#include "BitmapFont.h"
+#include "LcdFont.h"
+#include "SkinPalette.h"
+#include "ValueTables.h"
 
 #include <QDragEnterEvent>
 #include <QFileDialog>
@@ -216,6 +220,41 @@ TEST_F(BankPage, OnlyTheActiveBanksDoubleClickEditsAndTheBankSwitchRestoresLayer
     EXPECT_EQ(Perf(), 9);
 }
 
+// The amber brackets show which list the keys act on; a click gives a list the keys, the inactive
+// one too, and a key that cannot act there says why.
+TEST_F(BankPage, AClickedListTakesTheKeysWithItsMarkAndCopyPasteAndEnterActThere) {
+    Put(2, 4, "FromB005");
+    ShowBankPage();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    const auto marked = [&](int bankNo) {
+        return List(bankNo).viewport()->grab().toImage().pixelColor(0, 0) ==
+               QColor(Palette::KeyCaptionExit);
+    };
+    PressRow(2, 4);
+    EXPECT_TRUE(List(2).hasFocus()) << "the inactive list that was clicked";
+    EXPECT_TRUE(marked(2));
+    EXPECT_FALSE(marked(1));
+    EXPECT_EQ(BankLists::SelectedIndex(List(1)), 0) << "the active list keeps the edited row";
+
+    QTest::keyClick(&List(2), Qt::Key_Return);
+    EXPECT_EQ(Line("LCDPerformance", 1), QStringLiteral("Bank B is not active"));
+    EXPECT_EQ(Line("LCDPerformance", 2), QStringLiteral("B makes it active"));
+    EXPECT_EQ(Perf(), 0) << "nothing else happens";
+
+    QTest::keyClick(&List(2), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Line("LCDPerformance", 1), QStringLiteral("Nothing to paste"));
+    QTest::keyClick(&List(2), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Line("LCDPerformance", 1), QStringLiteral("Copied B 005"));
+    PressRow(1, 9);
+    EXPECT_TRUE(List(1).hasFocus());
+    EXPECT_TRUE(marked(1));
+    EXPECT_FALSE(marked(2));
+    QTest::keyClick(&List(1), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(RowName(1, 9), QStringLiteral("FromB005"));
+    SaveShot(*Window, "bank-list-focus");
+}
+
 TEST_F(BankPage, UndoAfterInitialisingTheEditedPerformanceKeepsTheInitialisedOne) {
     Put(1, 0, "Editing1");
     Window->SelectPerformance(0);
@@ -381,9 +420,20 @@ TEST_F(BankPage, BadFilesAndCancelledDialogsChangeNothing) {
     EXPECT_FALSE(QFileInfo::exists(InFiles("empty.SPF")));
 }
 
+// What a pixel-font label draws: the glyph of each character it shows (a blank for a character
+// without one).
+QString Drawn(const TVurxLabel& label) {
+    QString drawn;
+    for (const qsizetype glyph : label.FitText().Glyphs) {
+        drawn += label.CharMask()[glyph];
+    }
+    return drawn;
+}
+
 TEST_F(BankPage, ABankIsMarkedWhileItDiffersFromItsFile) {
     const auto label = [&](const char* name) {
-        return Get<TVurxLabel>(name).Text() + (Window->windowTitle().endsWith('*') ? " [*]" : "");
+        return Drawn(Get<TVurxLabel>(name)) +
+               (Window->windowTitle().contains(QStringLiteral("* - ")) ? " [*]" : "");
     };
     const auto settled = [&](const char* name, const QString& text) {
         return WaitFor([&] { return label(name) == text; }, std::chrono::seconds(3));
@@ -401,6 +451,64 @@ TEST_F(BankPage, ABankIsMarkedWhileItDiffersFromItsFile) {
     Click("BtnBEBankDataInit");
     ClickAndAnswer("BtnBEBankFileLoad", InFiles("live.SPB"));
     EXPECT_TRUE(settled("Bank1NameLabel", "live.SPB"));
+}
+
+// The value labels draw with the pixel font, the displays with the LCD font; a character either
+// lacks is drawn blank, so a value or a mark would silently go missing.
+TEST(DisplayFonts, EveryCharacterALabelOrDisplayIsGivenHasAGlyph) {
+    const QString labelFont = QString::fromUtf16(TVurxLabel::DefaultCharMask);
+    ASSERT_EQ(labelFont.toStdString(), BitmapFont::CharMask) << "the labels use the skin's font";
+    const QString lcdFont = QString::fromUtf16(
+        LcdFont::CharacterSet.data(), static_cast<qsizetype>(LcdFont::CharacterSet.size()));
+    const auto missing = [](const QString& font, const std::string& text) {
+        QString absent;
+        for (const QChar character : QString::fromStdString(text)) {
+            if (!font.contains(character)) {
+                absent += character;
+            }
+        }
+        return absent.toStdString();
+    };
+    const std::pair<const char*, const ValueTable*> knobLabels[] = {
+        {"NoteNames", &NoteNames()},
+        {"EqFrequencies", &EqFrequencies()},
+        {"PanPositions", &PanPositions()},
+        {"VariDryWet", &VariDryWet()},
+        {"VariLowHigh", &VariLowHigh()},
+        {"VariRevTimes", &VariRevTimes()},
+        {"VariDelays64", &VariDelays64()},
+        {"VariRoomSizes", &VariRoomSizes()},
+        {"VariDelays128", &VariDelays128()},
+        {"VariLfoFreqs", &VariLfoFreqs()},
+        {"VariModDelays", &VariModDelays()},
+        {"VariWahFreqs", &VariWahFreqs()},
+        {"VariAttackTimes", &VariAttackTimes()},
+        {"VariReleaseTimes", &VariReleaseTimes()},
+        {"VariRatios", &VariRatios()}};
+    const std::pair<const char*, const ValueTable*> popups[] = {
+        {"Assign1Targets", &Assign1Targets()},
+        {"Assign2Targets", &Assign2Targets()},
+        {"ArpTypes", &ArpTypes()},
+        {"ArpDivisions", &ArpDivisions()},
+        {"Categories", &Categories()},
+        {"ReverbTypes", &ReverbTypes()},
+        {"ChorusTypes", &ChorusTypes()},
+        {"VariationTypes", &VariationTypes()}};
+    for (const auto& [name, table] : knobLabels) {
+        for (const std::string& entry : *table) {
+            EXPECT_EQ(missing(labelFont, entry), "") << name << " \"" << entry << "\" on a label";
+            EXPECT_EQ(missing(lcdFont, entry), "") << name << " \"" << entry << "\" on a display";
+        }
+    }
+    for (const auto& [name, table] : popups) {
+        for (const std::string& entry : *table) {
+            EXPECT_EQ(missing(lcdFont, entry), "") << name << " \"" << entry << "\" on a display";
+        }
+    }
+    // Signed and tenths numbers on the labels; the bank name labels' mark and default name.
+    EXPECT_EQ(missing(labelFont, "+-.0123456789 *Unnamed.SPB"), "");
+    // A typed performance name, and the display's number in front of it.
+    EXPECT_EQ(missing(lcdFont, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890 "), "");
 }
 
 } // namespace

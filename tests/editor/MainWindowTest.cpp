@@ -27,6 +27,7 @@ protected:
         environment.MakeBackends = FakeDevices({FakeSynth}, Midi);
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
+        environment.HelpFile = ManualInSources();
         Window = std::make_unique<CountingWindow>(environment);
         ShowWhenCreated(*Window);
     }
@@ -40,7 +41,32 @@ protected:
         return Window->Controls().Get<Control>(name);
     }
     QStringList Performance() { return Get<TVurxLCD>("LCDPerformance").Text(); }
+    static QString ManualInSources() {
+        return QStringLiteral(SONVIRELLE_SOURCE_DIR "/data/Readme.html");
+    }
 };
+
+// HELP opens the manual's page; where no program takes it, the musician is told where it lies
+// instead of nothing happening.
+TEST_F(MainWindow, HelpOpensTheManualPageOrSaysWhereItIs) {
+    Open();
+    QList<QUrl> opened;
+    bool taken = true;
+    Window->OpenDocument = [&](const QUrl& url) {
+        opened.append(url);
+        return taken;
+    };
+    auto& help = Get<TVurxBtn>("BtnGlobalHelp");
+    QTest::mouseClick(&help, Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(ManualInSources())});
+    EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join('\n').toStdString();
+
+    taken = false;
+    QTest::mouseClick(&help, Qt::LeftButton);
+    ASSERT_EQ(Prompts.Errors.size(), 1);
+    EXPECT_TRUE(Prompts.Errors[0].startsWith(QStringLiteral("Manual: No program")));
+    EXPECT_TRUE(Prompts.Errors[0].contains(ManualInSources())) << Prompts.Errors[0].toStdString();
+}
 
 TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThemOnTheirPages) {
     Open();

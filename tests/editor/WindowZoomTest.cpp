@@ -189,6 +189,9 @@ TEST_F(WindowZoom, KeysStepTheZoomWithinItsLimitsAndCtrlZeroGoesBackToActualSize
     }
     EXPECT_EQ(Window->ZoomPercent(), 300);
     EXPECT_EQ(Window->Prefs().Zoom, 300) << "kept for the next start";
+    EXPECT_EQ(LoadPreferences().Zoom, 300) << "stored at once, not only when the window closes";
+    QTest::keyClick(Window.get(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(LoadPreferences().Zoom, 100);
 }
 
 TEST_F(WindowZoom, ThePageMenuOffersTheZoomWithItsKeysAndEveryStep) {

@@ -20,6 +20,11 @@ fail() {
     exit 1
 }
 [[ -f "$SONVIRELLE_DEB" ]] || fail "SONVIRELLE_DEB names no file: $SONVIRELLE_DEB"
+
+# Debian's own checks first, warnings included (the hardening of the programs among them).
+command -v lintian >/dev/null || fail "lintian is missing (scripts/deps.sh installs it)"
+lintian --fail-on warning --tag-display-limit 0 "$SONVIRELLE_DEB" ||
+    fail "lintian finds faults in $SONVIRELLE_DEB"
 [[ $(id -u) -eq 0 ]] || fail "debootstrap and chroot need root"
 command -v debootstrap >/dev/null || fail "debootstrap is missing (scripts/deps.sh installs it)"
 
@@ -141,7 +146,7 @@ in_root QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=sonvirelle.data.info=true \
     XDG_CONFIG_HOME=/tmp/config timeout -s TERM 20 /usr/bin/sonvirelle 2>"$log" &
 editor=$!
 deadline=$((SECONDS + 20))
-until grep -qxF "sonvirelle.data: Readme.rtf found at /usr/share/sonvirelle/Readme.rtf" "$log"; do
+until grep -qxF "sonvirelle.data: Readme.html found at /usr/share/doc/sonvirelle/Readme.html" "$log"; do
     ((SECONDS < deadline)) || fail "the installed editor did not start: $(cat "$log")"
     sleep 0.2
 done

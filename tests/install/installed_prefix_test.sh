@@ -39,7 +39,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
 data=$prefix/$datadir/sonvirelle
 expected=(
     "$bindir/sonvirelle" "$bindir/sonvirelle-cli" "$bindir/zq4n-emulator"
-    "$datadir/sonvirelle/Patches.dat" "$datadir/sonvirelle/Readme.rtf"
+    "$datadir/sonvirelle/Patches.dat" "$datadir/doc/sonvirelle/Readme.html"
+    "$datadir/doc/sonvirelle/Readme.rtf"
     "$datadir/applications/$app_id.desktop" "$datadir/metainfo/$app_id.metainfo.xml"
     "$datadir/icons/hicolor/scalable/apps/$app_id.svg" "$datadir/doc/sonvirelle/changelog.gz"
     "$datadir/doc/sonvirelle/copyright"
@@ -89,7 +90,8 @@ inotifywait -m -e close_nowrite --format %e "$data/Patches.dat" >"$work/catalogu
 pids+=($!)
 wait_for_line "$work/watch.log" "Watches established." 10 || fail "inotifywait: $(cat "$work/watch.log")"
 start_editor "$work/editor.log"
-wait_for_line "$work/editor.log" "sonvirelle.data: Readme.rtf found at $data/Readme.rtf" 60 ||
+wait_for_line "$work/editor.log" \
+    "sonvirelle.data: Readme.html found at $prefix/$datadir/doc/sonvirelle/Readme.html" 60 ||
     fail "the editor did not find its manual; it said: $(cat "$work/editor.log")"
 grep -qxF "sonvirelle.data: Patches.dat found at $data/Patches.dat" "$work/editor.log" ||
     fail "the editor did not find its catalogue; it said: $(cat "$work/editor.log")"
@@ -110,5 +112,5 @@ wait_for_line "$work/refused.log" \
     fail "no report of the missing catalogue; the editor said: $(cat "$work/refused.log")"
 # An editor that went on would look up its manual next, within milliseconds.
 sleep 3
-! grep -q "Readme.rtf" "$work/refused.log" || fail "the editor started without its catalogue"
+! grep -q "Readme" "$work/refused.log" || fail "the editor started without its catalogue"
 echo "installed under $prefix: files in place, validators pass, the editor found its data"

@@ -1,4 +1,5 @@
 #include "LibraryWindow.h"
+#include "DialogLook.h"
 #include "LibraryFixtures.h"
 
 #include <QApplication>
@@ -173,6 +174,21 @@ TEST_F(LibraryWindowTest, TheSelectedRowsAreExportedAsABankInListOrder) {
     EXPECT_EQ(bank.GetPerfName(0), "Cold Pad");
     EXPECT_EQ(bank.GetPerfName(1), "Warm Pad");
     EXPECT_EQ(bank.GetPerfName(2), "InitPerf");
+}
+
+// The window's green-on-slate look is for its own controls: a message box or file dialog it
+// opens keeps the desktop's readable text and icons.
+TEST_F(LibraryWindowTest, DialogsItOpensKeepTheDesktopsLook) {
+    LibraryWindow window(Store);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto readable = testing::ExpectDesktopLook;
+    testing::InspectModalDialog(
+        [&] { window.ShowMessage(QStringLiteral("3 files could not be read.")); }, readable,
+        "library-message-box");
+    testing::InspectModalDialog([&] { window.ChooseExportFile(); }, readable,
+                                "library-export-dialog");
+    EXPECT_TRUE(testing::StyledBySheet(window.SearchField())) << "its own controls keep the look";
 }
 
 } // namespace

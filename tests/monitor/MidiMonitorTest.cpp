@@ -1,3 +1,4 @@
+#include "DialogLook.h"
 #include "MidiMonitorWindow.h"
 #include "MonitorLog.h"
 #include "MonitorModel.h"
@@ -265,6 +266,22 @@ TEST_F(MonitorWindow, SavingNothingOrToAnUnwritablePlaceSaysSoAndWritesNothing) 
     EXPECT_FALSE(QFile::exists(folder.filePath("notes.syx")));
     EXPECT_FALSE(window.SaveTo(folder.filePath("missing/folder/notes.txt")));
     EXPECT_EQ(errors.size(), 2);
+}
+
+// The monitor's keys and list are its own look; the save dialog and the message box it opens
+// keep the desktop's readable text and icons.
+TEST(MidiMonitorWindow, DialogsItOpensKeepTheDesktopsLook) {
+    MidiMonitorWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    testing::InspectModalDialog(
+        [&] { window.ShowError(QStringLiteral("The file could not be written.")); },
+        testing::ExpectDesktopLook, "monitor-message-box");
+    QString filter;
+    testing::InspectModalDialog(
+        [&] { window.ChooseSaveFile(QStringLiteral("Text (*.txt);;SysEx (*.syx)"), filter); },
+        testing::ExpectDesktopLook, "monitor-save-dialog");
+    EXPECT_TRUE(testing::StyledBySheet(window.List())) << "its own list keeps the look";
 }
 
 } // namespace

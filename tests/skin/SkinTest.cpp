@@ -22,7 +22,7 @@ const Geometry Pictures[] = {
     {"knob strip", &SkinPictures::knobStrip, {2725, 25}, 109, 1},
     {"fader thumb", &SkinPictures::faderThumb, {18, 23}, 1, 1},
     {"switch thumb", &SkinPictures::switchThumb, {11, 11}, 1, 1},
-    {"bitmap font", &SkinPictures::bitmapFont, {4, 539}, 1, 77},
+    {"bitmap font", &SkinPictures::bitmapFont, {4, 546}, 1, 78},
     {"toggle faces", &SkinPictures::toggleFaces, {100, 396}, 4, 36},
     {"push faces", &SkinPictures::pushFaces, {50, 396}, 2, 36},
     {"red led", &SkinPictures::redLed, {26, 7}, 2, 1},

@@ -163,32 +163,100 @@ TEST_F(CommandLineTool, OverwritingNeedsForce) {
     EXPECT_EQ(ReadBytes(target), ReadBytes(bankFile));
 }
 
-TEST_F(CommandLineTool, FileErrorsPrintTheMessageAndExitOne) {
+// Each message names the file it is about; the bank's own messages keep their words.
+TEST_F(CommandLineTool, FileErrorsNameTheFileAndExitAsDocumented) {
     const std::string bankFile = MakeBank("bank.SPB");
     std::ofstream(PathOf("bad.SPB")) << "not a bank";
     std::ofstream(PathOf("bad.SPF")) << "not a performance";
+    std::ofstream(PathOf("pad.SPF")) << "a performance file that exists";
     struct Case {
         std::vector<std::string> words;
+        std::string file; // named in the message
         std::string message;
+        int exitCode;
     };
     const Case cases[] = {
-        {{"info", PathOf("missing.SPB")}, "Unable to open file!\n"},
-        {{"info", PathOf("bad.SPB")}, "This is NOT a valid Performance-bank!\n"},
-        {{"dump", PathOf("bad.SPF")}, "This is NOT a valid Performance-file!\n"},
-        {{"info", PathOf("notes.txt")}, "Filetype is not supported!\n"},
+        {{"info", PathOf("missing.SPB")}, PathOf("missing.SPB"), "Unable to open file!", 1},
+        {{"info", PathOf("bad.SPB")},
+         PathOf("bad.SPB"),
+         "This is NOT a valid Performance-bank!",
+         1},
+        {{"dump", PathOf("bad.SPF")},
+         PathOf("bad.SPF"),
+         "This is NOT a valid Performance-file!",
+         1},
+        {{"info", PathOf("notes.txt")}, PathOf("notes.txt"), "Filetype is not supported!", 1},
         {{"convert", bankFile, PathOf("empty.SPF"), "--slot", "4"},
-         "Performance contains no data!\n"},
-        {{"convert", bankFile, PathOf("no/folder/x.SPB")}, "Unable to save file!\n"},
-        {{"convert", PathOf("bad.SPF"), PathOf("x.SPB")}, "Filetype is not supported!\n"},
+         PathOf("empty.SPF"),
+         "Performance contains no data!",
+         1},
+        {{"convert", bankFile, PathOf("no/folder/x.SPB")},
+         PathOf("no/folder/x.SPB"),
+         "Unable to save file!",
+         1},
+        {{"convert", PathOf("bad.SPF"), PathOf("x.SPB")},
+         PathOf("x.SPB"),
+         "Filetype is not supported!",
+         1},
+        {{"send", PathOf("pad.SPF"), "--user-bank", "1", "--emulator"},
+         PathOf("pad.SPF"),
+         "send takes a bank file (.SPB)",
+         2},
+        {{"send", PathOf("missing.SPB"), "--user-bank", "1", "--emulator"},
+         PathOf("missing.SPB"),
+         "Unable to open file!",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words[0] + " " + c.words[1]);
         const ProgramRun run = RunCli(c.words);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+        EXPECT_TRUE(firstLine.starts_with("sonvirelle-cli: ")) << firstLine;
+        EXPECT_NE(firstLine.find(c.file), std::string::npos) << firstLine;
+        EXPECT_NE(firstLine.find(c.message), std::string::npos) << firstLine;
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(fs::exists(PathOf("empty.SPF")));
+}
+
+// ports, monitor, receive and send take the MIDI system the editor takes when --api is absent.
+TEST_F(CommandLineTool, TheMidiSystemFollowsTheEditorsEnvironmentVariable) {
+    ::setenv("JACK_DEFAULT_SERVER", "sonvirelle-cli-test-absent", 1);
+    ::setenv("SONVIRELLE_MIDI_API", "jack", 1);
+    const ProgramRun jack = RunCli({"ports"});
+    ::setenv("SONVIRELLE_MIDI_API", "oss", 1);
+    const ProgramRun unknown = RunCli({"ports"});
+    const ProgramRun unrelated = RunCli({"info", MakeBank("bank.SPB")});
+    const ProgramRun given = RunCli({"ports", "--api", "jack"});
+    ::unsetenv("SONVIRELLE_MIDI_API");
+    ::unsetenv("JACK_DEFAULT_SERVER");
+    EXPECT_EQ(jack.exitCode, 1);
+    EXPECT_EQ(jack.err, "sonvirelle-cli: the MIDI system (jack) cannot be reached\n");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("SONVIRELLE_MIDI_API is \"oss\"; it may be alsa or jack"),
+              std::string::npos)
+        << unknown.err;
+    EXPECT_EQ(unrelated.exitCode, 0) << "a command without MIDI does not look at it";
+    EXPECT_EQ(given.err, jack.err) << "--api wins";
+}
+
+TEST_F(CommandLineTool, TheEmulatorPrintsItsUsageOnHelpAndRefusesWhatItDoesNotKnow) {
+    const struct {
+        std::vector<std::string> words;
+        int exitCode;
+        bool usageOnStdout;
+    } cases[] = {{{"--help"}, 0, true}, {{"-h"}, 0, true}, {{"--helpme"}, 64, false}};
+    for (const auto& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), ZQ4N_EMULATOR);
+        const ProgramRun run = Execute(words);
+        SCOPED_TRACE(c.words[0]);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const std::string& usageStream = c.usageOnStdout ? run.out : run.err;
+        EXPECT_TRUE(usageStream.find("usage: zq4n-emulator") != std::string::npos) << usageStream;
+        EXPECT_EQ((c.usageOnStdout ? run.err : run.out), "");
+    }
 }
 
 TEST_F(CommandLineTool, WrongUsageExitsTwoWithTheUsageText) {
@@ -355,8 +423,10 @@ TEST_F(CommandLineTool, DiffPrintsEachDifferingParameterAndExitsByTheOutcome) {
          ""},
         {slot(3), slot(2), 1,
          "PerfName: \"Grand 2 \" -> \"Grand   \"\nFilterCutoff [layer 2]: 64 -> 80\n", ""},
-        {slot(1), PathOf("bad.SPF"), 2, "", "This is NOT a valid Performance-file!\n"},
-        {PathOf("missing.SYX"), slot(1), 2, "", "Unable to open file!\n"},
+        {slot(1), PathOf("bad.SPF"), 2, "",
+         "sonvirelle-cli: " + PathOf("bad.SPF") + ": This is NOT a valid Performance-file!\n"},
+        {PathOf("missing.SYX"), slot(1), 2, "",
+         "sonvirelle-cli: " + PathOf("missing.SYX") + ": Unable to open file!\n"},
         {bank, slot(1), 2, "",
          "sonvirelle-cli: " + bank + ": a bank holds 128 performances: name one as " + bank +
              ":N\n"},

@@ -75,6 +75,7 @@ public:
 
     // Reads a bank file, or a performance or SysEx file into slot 0.
     bool Load(const std::string& fileName, FileKind kind) {
+        Prompts.File = fileName;
         switch (kind) {
         case FileKind::Bank:
             return Bank.LoadBankFile(fileName);
@@ -135,12 +136,14 @@ int RunConvert(const CliOptions& options, std::ostream&) {
     }
     const int perf = ChosenSlot(options, from);
     if (!bankToBank && !(toPerformance && from != FileKind::Midi)) {
+        session.Prompts.File = from == FileKind::Unsupported || from == FileKind::Midi ? in : out;
         NotSupported(session.Prompts);
         return ExitFailed;
     }
     if (!session.Load(in, from)) {
         return ExitFailed;
     }
+    session.Prompts.File = out;
     const bool saved =
         bankToBank
             ? session.Bank.SaveBankFile(out, to == FileKind::Midi, options.userBank.value_or(1))

@@ -161,6 +161,7 @@ int RunLibrarySearch(const CliOptions& options, std::ostream& out) {
 int RunLibraryExport(const CliOptions& options, std::ostream& out) {
     const std::string& fileName = options.arguments[1];
     TerminalPrompts prompts(options.force);
+    prompts.File = fileName;
     // Asked before anything is read, so a refusal costs nothing.
     if (std::filesystem::exists(TPerfBank::ForceExtension(fileName, BankExtension)) &&
         !options.force) {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string_view>
 
@@ -24,6 +25,21 @@ enum OptionGroup : unsigned {
     DetectOption = 1U << 9,
     JsonOption = 1U << 10,
 };
+
+const std::vector<std::string> MidiApis = {"alsa", "jack"};
+
+// The MIDI system the editor would use: SONVIRELLE_MIDI_API, ALSA when it is not set.
+std::string ApiOfEnvironment() {
+    const char* chosen = std::getenv("SONVIRELLE_MIDI_API");
+    if (chosen == nullptr || *chosen == '\0') {
+        return "alsa";
+    }
+    if (std::ranges::find(MidiApis, chosen) == MidiApis.end()) {
+        throw UsageError{"SONVIRELLE_MIDI_API is \"" + std::string(chosen) +
+                         "\"; it may be alsa or jack"};
+    }
+    return chosen;
+}
 
 constexpr unsigned TransferGroups = UserBankOption | ApiOption | PortOptions | RangeOptions;
 
@@ -137,8 +153,9 @@ void AddOptions(CLI::App& command, unsigned groups, CliOptions& options) {
         command.add_option("--scene", options.scene, "Scene")->check(CLI::Range(1, 2));
     }
     if (groups & ApiOption) {
-        command.add_option("--api", options.api, "MIDI system")
-            ->check(CLI::IsMember({"alsa", "jack"}));
+        command
+            .add_option("--api", options.api, "MIDI system (SONVIRELLE_MIDI_API when not given)")
+            ->check(CLI::IsMember(MidiApis));
     }
     if (groups & PortOptions) {
         command.add_option("--in", options.inPort, "MIDI input from the instrument");
@@ -191,6 +208,7 @@ std::string UsageText() {
 
 CliOptions ParseCommandLine(const std::vector<std::string>& words) {
     CliOptions options;
+    options.api.clear(); // set after parsing when --api is not given
     CLI::App app{"The editor's files, frames and transfers, for scripts", "sonvirelle-cli"};
     app.require_subcommand(1);
     // One string per positional argument, so each has its own name in the help; sized once,
@@ -243,6 +261,12 @@ CliOptions ParseCommandLine(const std::vector<std::string>& words) {
         throw HelpRequest{app.help()};
     } catch (const CLI::ParseError& error) {
         throw UsageError{error.what()};
+    }
+    const bool talksMidi = std::ranges::any_of(Commands(), [&](const CommandSyntax& c) {
+        return c.FullName() == options.command && (c.options & ApiOption) != 0;
+    });
+    if (talksMidi && options.api.empty()) {
+        options.api = ApiOfEnvironment();
     }
     return options;
 }

@@ -17,8 +17,9 @@ struct CliOptions {
     std::optional<int> scene;
     bool allLayers = false;
     bool force = false;
-    // Over MIDI: the MIDI system, the instrument's ports as "ports" lists them or the built-in
-    // emulator, the slots, and how a transfer protects the user bank.
+    // Over MIDI: the MIDI system (--api, else SONVIRELLE_MIDI_API as for the editor, else ALSA),
+    // the instrument's ports as "ports" lists them or the built-in emulator, the slots, and how a
+    // transfer protects the user bank.
     std::string api = "alsa";
     std::string inPort;
     std::string outPort;

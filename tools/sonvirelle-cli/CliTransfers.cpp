@@ -253,6 +253,7 @@ int RunReceive(const CliOptions& options, std::ostream& out) {
     const std::string target = TPerfBank::ForceExtension(fileName, BankExtension);
     const TransferOptions transfer = TransferOf(options);
     TerminalPrompts prompts(options.force);
+    prompts.File = fileName;
     const bool replacing = std::filesystem::exists(target);
     // Asked before the instrument is, so a refusal costs nothing.
     if (replacing && !options.force) {
@@ -286,7 +287,12 @@ int RunReceive(const CliOptions& options, std::ostream& out) {
 int RunSend(const CliOptions& options, std::ostream& out) {
     const std::string& fileName = options.arguments[0];
     const TransferOptions transfer = TransferOf(options);
+    if (TPerfBank::ForceExtension(fileName, BankExtension) != fileName) {
+        throw UsageError{"send takes a bank file (" + std::string(BankExtension) + "), not \"" +
+                         fileName + "\""};
+    }
     TerminalPrompts prompts(false);
+    prompts.File = fileName;
     BankWorkspace workspace;
     TPerfBank bank(nullptr, workspace, &prompts);
     if (!bank.LoadBankFile(fileName)) {

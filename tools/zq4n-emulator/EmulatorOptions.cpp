@@ -75,6 +75,10 @@ std::optional<EmulatorOptions> EmulatorOptions::Parse(const std::vector<std::str
             options.Verbose = true;
             continue;
         }
+        if (argument == "--help" || argument == "-h") {
+            options.Help = true;
+            return options;
+        }
         const auto option = valued.find(argument);
         if (option == valued.end()) {
             error = "unknown argument \"" + argument + "\"";

@@ -103,6 +103,11 @@ int main(int argc, char** argv) {
         std::cerr << "zq4n-emulator: " << error << '\n' << sonvirelle::EmulatorOptions::Usage;
         return 64;
     }
+    if (options->Help) {
+        std::cout << sonvirelle::EmulatorOptions::Usage
+                  << "A virtual Orvanto Zq4n on MIDI ports of its own; see zq4n-emulator(1).\n";
+        return 0;
+    }
     // Blocked before any thread starts, so every thread leaves the stop signals to sigwait.
     const sigset_t signals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
