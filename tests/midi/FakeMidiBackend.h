@@ -34,7 +34,7 @@ public:
 
     bool OpensSlowly() const override { return State->OpenDelay.count() > 0; }
 
-    MidiOpening<MidiInputConnection> OpenInput(const std::string&,
+    MidiOpening<MidiInputConnection> OpenInput(const std::string&, const std::string&,
                                                MidiInputHandler handler) override {
         std::this_thread::sleep_for(State->OpenDelay);
         std::lock_guard lock(State->Mutex);
@@ -45,7 +45,7 @@ public:
         return {std::make_unique<Input>(State), {}};
     }
 
-    MidiOpening<MidiOutputConnection> OpenOutput(const std::string&) override {
+    MidiOpening<MidiOutputConnection> OpenOutput(const std::string&, const std::string&) override {
         std::this_thread::sleep_for(State->OpenDelay);
         std::lock_guard lock(State->Mutex);
         if (!State->NextOpenError.empty()) {
