@@ -19,6 +19,7 @@ public:
         std::mutex Mutex;
         MidiInputHandler Handler;
         std::vector<Bytes> Sent;
+        std::vector<std::chrono::steady_clock::time_point> SentAt; // when each was sent
         std::string NextOpenError;
         std::string NextSendError;
         // A MIDI system whose devices take this long to open, as JACK's do.
@@ -87,6 +88,7 @@ private:
                 return {std::exchange(State->NextSendError, {})};
             }
             State->Sent.emplace_back(message.begin(), message.end());
+            State->SentAt.push_back(std::chrono::steady_clock::now());
             return {};
         }
         std::shared_ptr<Shared> State;
