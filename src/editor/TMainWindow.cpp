@@ -284,9 +284,12 @@ void TMainWindow::ShowMidiMonitor() {
 void TMainWindow::RefreshPageArt() {
     const qreal zoom = ShownZoom / 100.0;
     const qreal ratio = devicePixelRatioF() * zoom;
-    ImageBG->SetPicture(Artwork.pageBackground(EditorPage::Performance, ratio), zoom);
-    PanelBankEdit->SetPicture(Artwork.pageBackground(EditorPage::Bank, ratio), zoom);
-    PanelPrefs->SetPicture(Artwork.pageBackground(EditorPage::Preferences, ratio), zoom);
+    for (const auto& [panel, page] :
+         {std::pair{ImageBG, EditorPage::Performance}, std::pair{PanelBankEdit, EditorPage::Bank},
+          std::pair{PanelPrefs, EditorPage::Preferences}}) {
+        panel->SetPictureSource(
+            [this, page = page, ratio] { return Artwork.pageBackground(page, ratio); }, zoom);
+    }
 }
 
 void TMainWindow::WireWindowControls() {
