@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -164,6 +166,23 @@ public:
         return jack_frame_time(Client) + jack_get_buffer_size(Client);
     }
 
+    // Until the process callback has handed on everything waiting in the output's ring and one
+    // more cycle has passed it to the receivers; never longer than a second, nor once the server
+    // has gone.
+    void WaitUntilDrained(const JackOutputPort& port) const {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        const auto waiting = [&] {
+            return !ServerGone() && std::chrono::steady_clock::now() < giveUp;
+        };
+        while (port.Connected.load() && jack_ringbuffer_read_space(port.Ring) > 0 && waiting()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const std::uint64_t drainedIn = Cycles.load();
+        while (Cycles.load() == drainedIn && waiting()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     void Add(JackInputPort& port) {
         std::lock_guard lock(PortsMutex);
         Inputs.push_back(&port);
@@ -207,6 +226,7 @@ private:
             client.LongestEventBytes.store(longest);
             output->Drain(buffer, cycleStart, longest);
         }
+        ++client.Cycles;
         return 0;
     }
 
@@ -217,6 +237,7 @@ private:
     jack_client_t* const Client;
     std::atomic<bool> Gone{false};
     std::atomic<std::size_t> LongestEventBytes{0};
+    std::atomic<std::uint64_t> Cycles{0};
     std::mutex PortsMutex;
     std::vector<JackInputPort*> Inputs;
     std::vector<JackOutputPort*> Outputs;
@@ -253,7 +274,9 @@ public:
         Port.Port = port;
         Client->Add(Port);
     }
+    // What was sent goes out before the port closes, as a cable would still carry it.
     ~JackOutputConnection() override {
+        Client->WaitUntilDrained(Port);
         Client->Remove(Port);
         Client->Unregister(Port.Port);
     }

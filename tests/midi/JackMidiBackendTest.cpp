@@ -94,6 +94,29 @@ TEST_F(OneJackClient, RefusesAMessageTooLongForTheServerInsteadOfLosingIt) {
     EXPECT_TRUE(WaitFor([&] { return Heard.Count() >= 1; }, std::chrono::seconds(5)));
 }
 
+TEST_F(OneJackClient, DeliversWhatWasSentBeforeTheOutputCloses) {
+    StartEmulator();
+    const auto backend = JackMidiBackend::Open(UniqueName("closing"));
+    ASSERT_TRUE(backend);
+    testing::ExpectExchangeSucceeds([&](int) -> std::string {
+        const std::size_t before = Heard.Count();
+        auto opening = backend->OpenOutput(EmulatorName + "-01:" + EmulatorName, "instrument out");
+        if (!opening.Connection) {
+            return opening.Result.Error;
+        }
+        constexpr std::size_t Sent = 20;
+        for (std::size_t message = 0; message < Sent; ++message) {
+            opening.Connection->Send(
+                testing::Bytes{0xF0, 0x43, 0x10, 0x63, 0x50, 0x00, 0x06, 0x03, 0xF7});
+        }
+        opening.Connection.reset(); // at once, as a program ends after its last message
+        WaitFor([&] { return Heard.Count() >= before + Sent; }, std::chrono::seconds(3));
+        return Heard.Count() == before + Sent
+                   ? std::string()
+                   : std::to_string(Heard.Count() - before) + " of 20 arrived";
+    });
+}
+
 TEST(JackMidiBackend, IsNothingWithoutAServer) {
     const char* server = std::getenv("JACK_DEFAULT_SERVER");
     const std::string kept = server != nullptr ? server : "";
