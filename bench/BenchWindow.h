@@ -127,6 +127,8 @@ public:
         if (!QTest::qWaitForWindowExposed(Window.get())) {
             throw std::runtime_error("the window was not shown");
         }
+        // The window takes input once the start-up exchange is over.
+        WaitUntil([&] { return Window->isEnabled(); }, CreationTimeoutMs);
         WaitUntil([&] { return !Window->StatusShown(); }, CreationTimeoutMs);
     }
 

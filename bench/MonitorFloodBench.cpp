@@ -35,13 +35,13 @@ public:
 
     std::vector<std::string> InputNames() override { return {FloodName}; }
     std::vector<std::string> OutputNames() override { return {FloodName}; }
-    MidiOpening<MidiInputConnection> OpenInput(const std::string&,
+    MidiOpening<MidiInputConnection> OpenInput(const std::string&, const std::string&,
                                                MidiInputHandler handler) override {
         std::lock_guard lock(HandlerMutex);
         Handler = std::move(handler);
         return {std::make_unique<Input>(), {}};
     }
-    MidiOpening<MidiOutputConnection> OpenOutput(const std::string&) override {
+    MidiOpening<MidiOutputConnection> OpenOutput(const std::string&, const std::string&) override {
         return {std::make_unique<Output>(), {}};
     }
 

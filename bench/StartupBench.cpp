@@ -1,7 +1,7 @@
 // Start-up to a painted window and the resident memory then. The bench starts itself again as a
 // fresh process for every run and takes the time from the start of that process to the line it
-// prints once the window is painted, less the instrument's start-up pause which the window waits
-// on by design.
+// prints once the window is painted. (The instrument's start-up pause runs while the window is
+// shown.)
 //
 //   startup_bench [runs, default 10]
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
                 line = child.readLine().trimmed();
             }
         }
-        const double took = Milliseconds(clock) - TMainWindow::StartupPauseMs;
+        const double took = Milliseconds(clock);
         child.waitForFinished(20000);
         if (!line.startsWith("painted")) {
             std::fprintf(stderr, "run %d: no painted window\n", run + 1);
@@ -77,9 +77,8 @@ int main(int argc, char** argv) {
                     static_cast<double>(resident.back()) / 1024);
     }
     std::sort(times.begin(), times.end());
-    std::printf("start-up without the %d ms pause: median %.1f ms, min %.1f, max %.1f; resident "
-                "memory: max %.1f MB\n",
-                TMainWindow::StartupPauseMs, times[times.size() / 2], times.front(), times.back(),
+    std::printf("start-up: median %.1f ms, min %.1f, max %.1f; resident memory: max %.1f MB\n",
+                times[times.size() / 2], times.front(), times.back(),
                 static_cast<double>(*std::max_element(resident.begin(), resident.end())) / 1024);
     return 0;
 }

@@ -34,10 +34,11 @@ public:
 
     std::vector<std::string> InputNames() override { return {SinkName}; }
     std::vector<std::string> OutputNames() override { return {SinkName}; }
-    MidiOpening<MidiInputConnection> OpenInput(const std::string&, MidiInputHandler) override {
+    MidiOpening<MidiInputConnection> OpenInput(const std::string&, const std::string&,
+                                               MidiInputHandler) override {
         return {std::make_unique<MidiInputConnection>(), {}};
     }
-    MidiOpening<MidiOutputConnection> OpenOutput(const std::string&) override {
+    MidiOpening<MidiOutputConnection> OpenOutput(const std::string&, const std::string&) override {
         return {std::make_unique<Output>(), {}};
     }
 

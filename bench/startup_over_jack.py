@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""Start-up of the built editor as a user starts it under X, with and without the instrument's
-JACK ports stored: the time from starting the program to its window painted, best of three.
+"""Start-up of the built editor as a user starts it under X, with no MIDI at all and with the
+instrument's JACK ports stored, against an empty Qt Widgets window of the same size: the time
+from starting the program to its window painted, the three started in turn, best of five.
 
     startup_over_jack.py BIN_FOLDER [RUNS]
 
 Starts its own Xvfb, a private JACK server (dummy driver, 48 kHz, 1024-frame periods) and the
-zq4n emulator, so it needs nothing running. BIN_FOLDER holds sonvirelle and zq4n-emulator (a
-Release build: build-release/bin).
+zq4n emulator, so it needs nothing running. BIN_FOLDER holds sonvirelle, zq4n-emulator and
+empty_window (a Release build: build-bench/bin).
 """
 
 import os
@@ -28,10 +29,10 @@ def wait_for(condition, seconds):
     return False
 
 
-def start_once(program, environment):
+def start_once(command, environment):
     """Milliseconds from starting the program to its first painted window."""
     started = time.monotonic()
-    child = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL,
+    child = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL,
                              stderr=subprocess.PIPE, text=True)
     try:
         for line in child.stderr:
@@ -45,7 +46,7 @@ def start_once(program, environment):
 
 def main():
     binaries = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     scratch = tempfile.mkdtemp(prefix="sonvirelle-startup.")
     display = f":{90 + os.getpid() % 9}"
     server = f"sonvirelle-startup-{os.getpid()}"
@@ -75,22 +76,28 @@ def main():
                            XDG_DATA_HOME=os.path.join(scratch, "data"),
                            SONVIRELLE_MIDI_API="jack",
                            QT_LOGGING_RULES="sonvirelle.startup.info=true")
-        program = os.path.join(binaries, "sonvirelle")
-        cases = [("no MIDI device stored", ""),
-                 ("the instrument's JACK ports stored",
-                  "MidiInDevice=zq4n-bench:zq4n-bench\nMidiOutDevice=zq4n-bench:zq4n-bench\n")]
-        best = {}
-        for name, devices in cases:
-            times = []
-            for _ in range(runs):
+        without_midi = {name: value for name, value in environment.items()
+                        if name != "SONVIRELLE_MIDI_API"}  # the ALSA sequencer: none here
+        editor = [os.path.join(binaries, "sonvirelle")]
+        empty = [os.path.join(binaries, "empty_window")]
+        stored = "MidiInDevice=zq4n-bench:zq4n-bench\nMidiOutDevice=zq4n-bench:zq4n-bench\n"
+        cases = [("an empty Qt window, same size", empty, environment, ""),
+                 ("the editor, no MIDI at all", editor, without_midi, ""),
+                 ("the instrument's JACK ports stored", editor, environment, stored)]
+        times = {case[0]: [] for case in cases}
+        for _ in range(runs):
+            for name, command, settings_environment, devices in cases:
                 with open(os.path.join(settings_folder, "Sonvirelle.conf"), "w") as settings:
-                    settings.write("[Zq4n]\n" + devices)
-                times.append(start_once(program, environment))
-            best[name] = min(times)
-            print(f"{name:36} best {min(times):6.1f} ms  (runs: "
-                  + ", ".join(f"{t:.1f}" for t in times) + ")")
-        difference = best[cases[1][0]] - best[cases[0][0]]
-        print(f"{'JACK ports stored minus none':36} {difference:+6.1f} ms  (budget: within 100 ms)")
+                    settings.write("[Zq4n]\nFindInstrument=0\n" + devices)
+                times[name].append(start_once(command, settings_environment))
+        best = {name: min(taken) for name, taken in times.items()}
+        for name in times:
+            print(f"{name:36} best {best[name]:6.1f} ms  (runs: "
+                  + ", ".join(f"{t:.1f}" for t in times[name]) + ")")
+        floor, plain, jack = best.values()
+        print(f"{'no MIDI against the empty window':36} {plain / floor:6.2f} x   (budget: 2.5 x)")
+        print(f"{'JACK ports stored minus no MIDI':36} {jack - plain:+6.1f} ms  "
+              "(budget: within 100 ms)")
     finally:
         for helper in reversed(helpers):
             helper.terminate()

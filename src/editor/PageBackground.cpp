@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace sonvirelle {
 
@@ -17,6 +18,23 @@ void PageBackground::SetPicture(const QPixmap& picture, qreal zoom) {
     PictureValue = picture;
     Zoom = zoom;
     update();
+}
+
+void PageBackground::SetPictureSource(PictureSource source, qreal zoom) {
+    if (isHidden()) {
+        Source = std::move(source);
+        Zoom = zoom;
+        return;
+    }
+    Source = nullptr;
+    SetPicture(source(), zoom);
+}
+
+void PageBackground::showEvent(QShowEvent* event) {
+    if (Source) {
+        SetPicture(std::exchange(Source, nullptr)(), Zoom);
+    }
+    QWidget::showEvent(event);
 }
 
 void PageBackground::paintEvent(QPaintEvent*) {

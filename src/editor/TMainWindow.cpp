@@ -111,9 +111,11 @@ TMainWindow::TMainWindow(EditorEnvironment environment, QWidget* parent)
     StartSession();
 
     Editor.ActiveBank().SendPerformance(Editor.ActPerf, 0, 0, 0);
+    SincePerformanceSent.start();
     Editor.ActiveBank().CopyOut(Editor.ActPerf, Editor.UndoPerf);
-    // The instrument needs a moment to take the performance before the next request.
-    QTimer::singleShot(StartupPauseMs, this, [this] { FinishCreate(); });
+    // The instrument needs a moment to take the performance before the next request; the window
+    // shows meanwhile, disabled until the request has gone (RequestSettingsAfterStartupPause).
+    QTimer::singleShot(0, this, [this] { FinishCreate(); });
 }
 
 TMainWindow::~TMainWindow() {
@@ -288,9 +290,12 @@ void TMainWindow::ShowMidiMonitor() {
 void TMainWindow::RefreshPageArt() {
     const qreal zoom = ShownZoom / 100.0;
     const qreal ratio = devicePixelRatioF() * zoom;
-    ImageBG->SetPicture(Artwork.pageBackground(EditorPage::Performance, ratio), zoom);
-    PanelBankEdit->SetPicture(Artwork.pageBackground(EditorPage::Bank, ratio), zoom);
-    PanelPrefs->SetPicture(Artwork.pageBackground(EditorPage::Preferences, ratio), zoom);
+    for (const auto& [panel, page] :
+         {std::pair{ImageBG, EditorPage::Performance}, std::pair{PanelBankEdit, EditorPage::Bank},
+          std::pair{PanelPrefs, EditorPage::Preferences}}) {
+        panel->SetPictureSource(
+            [this, page = page, ratio] { return Artwork.pageBackground(page, ratio); }, zoom);
+    }
 }
 
 void TMainWindow::WireWindowControls() {
@@ -423,8 +428,7 @@ void TMainWindow::CreateMidi() {
         MidiReceive(sender, message);
     };
     MidiPort->OnDevicesOpened = [this] {
-        OpenedLate = true;
-        SinceOpened.start();
+        SincePerformanceSent.start();
         if (std::exchange(SettingsRequestWaiting, false)) {
             RequestSettingsAfterStartupPause();
         }
@@ -537,12 +541,13 @@ void TMainWindow::FormShow() {
     RequestSettingsAfterStartupPause();
 }
 
-// The instrument takes the start-up performance before it is asked for its settings. Devices that
-// opened in the background sent the performance only then, so the request keeps the pause from
-// that moment, even when the window is shown before; the window takes no input until the
-// exchange is complete, so that nothing the user starts meets the instrument's answer.
+// The instrument takes the start-up performance before it is asked for its settings: the request
+// keeps the pause from the moment the performance went out (devices that opened in the background
+// sent it only then), while the window is already shown. The window takes no input until the
+// request has gone, so that nothing the user starts reaches the instrument before it or meets
+// the instrument's answer.
 void TMainWindow::RequestSettingsAfterStartupPause() {
-    const qint64 left = OpenedLate ? StartupPauseMs - SinceOpened.elapsed() : 0;
+    const qint64 left = StartupPauseMs - SincePerformanceSent.elapsed();
     if (MidiPort->Opening() || left > 0) {
         setEnabled(false);
         StartupExchangeHeld = true;

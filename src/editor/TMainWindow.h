@@ -272,12 +272,11 @@ private:
     bool PopupOpen = false;
     bool UserBankReceiving = false;
     bool SysExToSetup = false;
-    // Devices opened in the background at start-up, and when: the settings request waits for
-    // them and then keeps the start-up pause.
-    bool OpenedLate = false;
+    // The start-up pause runs from when the first performance went out: at creation, or once
+    // devices opened in the background have sent it. The settings request waits for both.
     bool SettingsRequestWaiting = false;
     bool StartupExchangeHeld = false; // the window waits, disabled, for the settings request
-    QElapsedTimer SinceOpened;
+    QElapsedTimer SincePerformanceSent;
 
     bool CreationDone = false;
     bool ShowPending = false;

@@ -49,6 +49,7 @@ void BuiltInEmulatorBackend::Deliver(std::span<const std::uint8_t> message) {
 }
 
 MidiOpening<MidiInputConnection> BuiltInEmulatorBackend::OpenInput(const std::string& name,
+                                                                   const std::string&,
                                                                    MidiInputHandler handler) {
     if (name != BuiltInEmulatorName) {
         return {nullptr, UnknownDevice(name)};
@@ -61,7 +62,8 @@ MidiOpening<MidiInputConnection> BuiltInEmulatorBackend::OpenInput(const std::st
     return {std::make_unique<InputConnection>(*this), {}};
 }
 
-MidiOpening<MidiOutputConnection> BuiltInEmulatorBackend::OpenOutput(const std::string& name) {
+MidiOpening<MidiOutputConnection> BuiltInEmulatorBackend::OpenOutput(const std::string& name,
+                                                                     const std::string&) {
     if (name != BuiltInEmulatorName) {
         return {nullptr, UnknownDevice(name)};
     }

@@ -23,9 +23,10 @@ public:
     bool BuiltIn() const override { return true; }
     std::vector<std::string> InputNames() override { return {BuiltInEmulatorName}; }
     std::vector<std::string> OutputNames() override { return {BuiltInEmulatorName}; }
-    MidiOpening<MidiInputConnection> OpenInput(const std::string& name,
+    MidiOpening<MidiInputConnection> OpenInput(const std::string& name, const std::string& ownPort,
                                                MidiInputHandler handler) override;
-    MidiOpening<MidiOutputConnection> OpenOutput(const std::string& name) override;
+    MidiOpening<MidiOutputConnection> OpenOutput(const std::string& name,
+                                                 const std::string& ownPort) override;
 
     // The instrument itself: to look at its memory, or to make it send a message by itself.
     EmulatorRunner& Instrument() { return Runner; }

@@ -36,15 +36,16 @@ void InstrumentFinder::Start() {
             if (!MayAskForInstrument(*backend, name)) {
                 continue;
             }
-            auto opening = backend->OpenInput(name, [this,
-                                                     name](std::span<const std::uint8_t> bytes) {
-                if (!IsSystemSettingsDump(bytes)) {
-                    return;
-                }
-                std::lock_guard lock(AnswersMutex);
-                Answers.push_back(name);
-                QMetaObject::invokeMethod(this, &InstrumentFinder::Arrived, Qt::QueuedConnection);
-            });
+            auto opening = backend->OpenInput(
+                name, SearchInName, [this, name](std::span<const std::uint8_t> bytes) {
+                    if (!IsSystemSettingsDump(bytes)) {
+                        return;
+                    }
+                    std::lock_guard lock(AnswersMutex);
+                    Answers.push_back(name);
+                    QMetaObject::invokeMethod(this, &InstrumentFinder::Arrived,
+                                              Qt::QueuedConnection);
+                });
             if (opening.Connection) {
                 OpenInputs.push_back(std::move(opening.Connection));
             }
@@ -67,7 +68,7 @@ void InstrumentFinder::AskNext() {
     }
     while (NextOutput < Outputs.size()) {
         const Candidate& candidate = Outputs[NextOutput++];
-        auto opening = candidate.Backend->OpenOutput(candidate.Name);
+        auto opening = candidate.Backend->OpenOutput(candidate.Name, SearchOutName);
         if (!opening.Connection) {
             continue;
         }

@@ -37,13 +37,14 @@ std::optional<FoundInstrument> SearchInstrumentWaiting(MidiBackend& backend) {
         if (!MayAskForInstrument(backend, name)) {
             continue;
         }
-        auto opening = backend.OpenInput(name, [&, name](std::span<const std::uint8_t> bytes) {
-            if (IsSystemSettingsDump(bytes)) {
-                std::lock_guard lock(mutex);
-                answer = name;
-                answered.notify_one();
-            }
-        });
+        auto opening =
+            backend.OpenInput(name, SearchInName, [&, name](std::span<const std::uint8_t> bytes) {
+                if (IsSystemSettingsDump(bytes)) {
+                    std::lock_guard lock(mutex);
+                    answer = name;
+                    answered.notify_one();
+                }
+            });
         if (opening.Connection) {
             inputs.push_back(std::move(opening.Connection));
         }
@@ -53,7 +54,7 @@ std::optional<FoundInstrument> SearchInstrumentWaiting(MidiBackend& backend) {
         if (!MayAskForInstrument(backend, name)) {
             continue;
         }
-        auto opening = backend.OpenOutput(name);
+        auto opening = backend.OpenOutput(name, SearchOutName);
         if (!opening.Connection) {
             continue;
         }

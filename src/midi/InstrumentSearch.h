@@ -19,6 +19,10 @@ struct FoundInstrument {
 
 inline constexpr int InstrumentAnswerWindowMs = 300;
 
+// Our ports while a search runs, one input for each device listened to.
+inline const std::string SearchInName = "search in";
+inline const std::string SearchOutName = "search out";
+
 // Whether a device of this backend may be asked: not one of our own ports and not a through port.
 bool MayAskForInstrument(const MidiBackend& backend, const std::string& name);
 

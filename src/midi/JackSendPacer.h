@@ -7,19 +7,19 @@
 
 namespace sonvirelle {
 
-// RtMidi hands JACK output to the process callback through a 16 KB ring buffer, emptied once a
-// period, and silently drops what does not fit; a receiver flooded with a thousand messages in
-// one period misses its deadline, and JACK then hands out stale buffers. Nothing tells the
-// sender how full things are, so bursts are paced instead: 2 KB may go at once, then 64 KB a
-// second, twenty times what a MIDI cable carries. A musician never meets the limit; only a
-// flood of thousands of messages in a tight loop waits for it.
+// JACK output waits in a ring buffer until the process callback hands it over, once a period;
+// RtMidi's ring holds 16 KB and silently drops what does not fit. A receiver flooded with a
+// thousand messages in one period misses its deadline, and JACK then hands out stale buffers.
+// Nothing tells the sender how full things are, so bursts are paced instead: 2 KB may go at once,
+// then 64 KB a second, twenty times what a MIDI cable carries. A musician never meets the limit;
+// only a flood of thousands of messages in a tight loop waits for it.
 class JackSendPacer {
 public:
     using Clock = std::chrono::steady_clock;
 
     static constexpr double BurstBytes = 2048;
     static constexpr double BytesPerSecond = 64 * 1024;
-    // What RtMidi stores in front of each message in its ring buffer.
+    // What the ring stores in front of each message (RtMidi's and ours alike).
     static constexpr std::size_t LengthPrefix = sizeof(int);
 
     // Waits until the message may go.

@@ -58,9 +58,12 @@ public:
     virtual std::vector<std::string> InputNames() = 0;
     virtual std::vector<std::string> OutputNames() = 0;
 
-    virtual MidiOpening<MidiInputConnection> OpenInput(const std::string& name,
-                                                       MidiInputHandler handler) = 0;
-    virtual MidiOpening<MidiOutputConnection> OpenOutput(const std::string& name) = 0;
+    // ownPort says what our end is for ("instrument in", "search out"): where the MIDI system
+    // shows our ports, that is their name.
+    virtual MidiOpening<MidiInputConnection>
+    OpenInput(const std::string& name, const std::string& ownPort, MidiInputHandler handler) = 0;
+    virtual MidiOpening<MidiOutputConnection> OpenOutput(const std::string& name,
+                                                         const std::string& ownPort) = 0;
 
     // True where opening a device waits on a server (a JACK client waits for its cycles), so
     // that the port opens it on a thread of its own. OpenInput and OpenOutput of such a backend

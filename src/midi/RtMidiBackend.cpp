@@ -1,50 +1,15 @@
 #include "RtMidiBackend.h"
 
 #include "IncomingMessages.h"
-#include "JackSendPacer.h"
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
 
-#include <chrono>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace sonvirelle {
-
-// JACK applies a new connection at the start of a later cycle; what a client writes before that
-// goes nowhere. Opening therefore waits until two cycles have begun, which also covers a cycle
-// already under way, and never longer than a quarter of a second.
-class JackCycleClock {
-public:
-    explicit JackCycleClock(const std::string& clientName)
-        : Client(jack_client_open((clientName + "-clock").c_str(), JackNoStartServer, nullptr)) {}
-    ~JackCycleClock() {
-        if (Client != nullptr) {
-            jack_client_close(Client);
-        }
-    }
-    JackCycleClock(const JackCycleClock&) = delete;
-    JackCycleClock& operator=(const JackCycleClock&) = delete;
-
-    void WaitForTwoCycles() const {
-        if (Client == nullptr) {
-            return;
-        }
-        const jack_nframes_t period = jack_get_buffer_size(Client);
-        const jack_nframes_t start = jack_last_frame_time(Client);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-        while (jack_last_frame_time(Client) - start < 2 * period &&
-               std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-private:
-    jack_client_t* Client;
-};
 
 namespace {
 
@@ -162,7 +127,9 @@ public:
         Input.cancelCallback();
     }
 
-    MidiResult Open(const std::string& name) { return OpenPort(Input, Errors, name, "MIDI in"); }
+    MidiResult Open(const std::string& name, const std::string& ownPort) {
+        return OpenPort(Input, Errors, name, ownPort);
+    }
 
 private:
     static void Received(double, std::vector<unsigned char>* message, void* self) {
@@ -188,19 +155,15 @@ class RtMidiOutputConnection : public MidiOutputConnection {
 public:
     RtMidiOutputConnection(RtMidi::Api api, const std::string& clientName)
         : Output(api, clientName) {
-        if (api == RtMidi::UNIX_JACK) {
-            Pacer.emplace();
-        }
         Errors.Install(Output);
     }
     ~RtMidiOutputConnection() override { Output.closePort(); }
 
-    MidiResult Open(const std::string& name) { return OpenPort(Output, Errors, name, "MIDI out"); }
+    MidiResult Open(const std::string& name, const std::string& ownPort) {
+        return OpenPort(Output, Errors, name, ownPort);
+    }
 
     MidiResult Send(std::span<const std::uint8_t> message) override {
-        if (Pacer) {
-            Pacer->WaitToSend(message.size());
-        }
         Errors.Clear();
         try {
             Output.sendMessage(message.data(), message.size());
@@ -212,21 +175,17 @@ public:
 
 private:
     ErrorCollector Errors;
-    std::optional<JackSendPacer> Pacer;
     RtMidiOut Output;
 };
 
 template <typename Base, typename Connection, typename... Arguments>
-MidiOpening<Base> OpenConnection(const JackCycleClock* clock, const std::string& name,
+MidiOpening<Base> OpenConnection(const std::string& name, const std::string& ownPort,
                                  Arguments&&... arguments) {
     try {
         auto connection = std::make_unique<Connection>(std::forward<Arguments>(arguments)...);
-        MidiResult result = connection->Open(name);
+        MidiResult result = connection->Open(name, ownPort);
         if (!result.Ok()) {
             return {nullptr, std::move(result)};
-        }
-        if (clock != nullptr) {
-            clock->WaitForTwoCycles();
         }
         return {std::move(connection), {}};
     } catch (const RtMidiError& error) {
@@ -236,13 +195,9 @@ MidiOpening<Base> OpenConnection(const JackCycleClock* clock, const std::string&
 
 } // namespace
 
-RtMidiBackend::RtMidiBackend(RtMidi::Api api, std::string clientName)
-    : Api(api), ClientName(std::move(clientName)) {
+RtMidiBackend::RtMidiBackend(std::string clientName) : ClientName(std::move(clientName)) {
     if (!MidiSystemReachable(Api, ClientName)) {
         throw RtMidiError("No MIDI system is running.", RtMidiError::NO_DEVICES_FOUND);
-    }
-    if (Api == RtMidi::UNIX_JACK) {
-        Clock = std::make_unique<JackCycleClock>(ClientName);
     }
     InputLister = std::make_unique<RtMidiIn>(Api, ClientName);
     OutputLister = std::make_unique<RtMidiOut>(Api, ClientName);
@@ -261,13 +216,15 @@ std::vector<std::string> RtMidiBackend::OutputNames() {
 }
 
 MidiOpening<MidiInputConnection> RtMidiBackend::OpenInput(const std::string& name,
+                                                          const std::string& ownPort,
                                                           MidiInputHandler handler) {
     return OpenConnection<MidiInputConnection, RtMidiInputConnection>(
-        Clock.get(), name, Api, ClientName, std::move(handler));
+        name, ownPort, Api, ClientName, std::move(handler));
 }
 
-MidiOpening<MidiOutputConnection> RtMidiBackend::OpenOutput(const std::string& name) {
-    return OpenConnection<MidiOutputConnection, RtMidiOutputConnection>(Clock.get(), name, Api,
+MidiOpening<MidiOutputConnection> RtMidiBackend::OpenOutput(const std::string& name,
+                                                            const std::string& ownPort) {
+    return OpenConnection<MidiOutputConnection, RtMidiOutputConnection>(name, ownPort, Api,
                                                                         ClientName);
 }
 

@@ -9,18 +9,15 @@
 
 namespace sonvirelle {
 
-class JackCycleClock;
-
-// The operating system's MIDI devices through RtMidi: the ALSA sequencer, or JACK. Every RtMidi
-// peculiarity stays in here: SysEx, clock and active sensing are switched on, the callback is
-// set before a port opens, and RtMidi's errors and warnings come back as MidiResult texts
-// instead of being printed.
+// The ALSA sequencer's devices through RtMidi. Every RtMidi peculiarity stays in here: SysEx,
+// clock and active sensing are switched on, the callback is set before a port opens, and
+// RtMidi's errors and warnings come back as MidiResult texts instead of being printed. RtMidi
+// makes a sequencer client per connection; each carries the client name, and its port says
+// what it is for.
 class RtMidiBackend : public MidiBackend {
 public:
-    // Throws RtMidiError, having printed nothing, when the MIDI system cannot be reached at all
-    // (no ALSA sequencer, no JACK server).
-    // clientName names our client in the MIDI system; JACK wants it unique per process.
-    RtMidiBackend(RtMidi::Api api, std::string clientName);
+    // Throws RtMidiError, having printed nothing, when there is no ALSA sequencer.
+    explicit RtMidiBackend(std::string clientName);
     ~RtMidiBackend() override;
 
     // The MIDI libraries print their own complaints to the terminal, and RtMidi prints its own
@@ -32,17 +29,16 @@ public:
     std::string OwnClientName() const override { return ClientName; }
     std::vector<std::string> InputNames() override;
     std::vector<std::string> OutputNames() override;
-    MidiOpening<MidiInputConnection> OpenInput(const std::string& name,
+    MidiOpening<MidiInputConnection> OpenInput(const std::string& name, const std::string& ownPort,
                                                MidiInputHandler handler) override;
-    MidiOpening<MidiOutputConnection> OpenOutput(const std::string& name) override;
-    bool OpensSlowly() const override { return Api == RtMidi::UNIX_JACK; }
+    MidiOpening<MidiOutputConnection> OpenOutput(const std::string& name,
+                                                 const std::string& ownPort) override;
 
 private:
-    const RtMidi::Api Api;
+    static constexpr RtMidi::Api Api = RtMidi::LINUX_ALSA;
     const std::string ClientName;
     std::unique_ptr<RtMidiIn> InputLister;
     std::unique_ptr<RtMidiOut> OutputLister;
-    std::unique_ptr<JackCycleClock> Clock; // JACK only
 };
 
 } // namespace sonvirelle

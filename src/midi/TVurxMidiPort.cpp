@@ -115,13 +115,14 @@ void TVurxMidiPort::SetMidiDevices(const QString& inName, const QString& outName
     opening->Worker = std::thread([this, opening, session] {
         if (opening->InputDevice) {
             opening->Input = opening->InputDevice->Backend->OpenInput(
-                opening->InputDevice->Name, [this, session](std::span<const std::uint8_t> message) {
+                opening->InputDevice->Name, OwnInputName(),
+                [this, session](std::span<const std::uint8_t> message) {
                     PostFromBackendThread(session, message);
                 });
         }
         if (opening->OutputDevice) {
-            opening->Output =
-                opening->OutputDevice->Backend->OpenOutput(opening->OutputDevice->Name);
+            opening->Output = opening->OutputDevice->Backend->OpenOutput(
+                opening->OutputDevice->Name, OwnOutputName());
         }
         QMetaObject::invokeMethod(
             this, [this] { SettleOpening(); }, Qt::QueuedConnection);
@@ -258,7 +259,7 @@ void TVurxMidiPort::OpenInput(const std::optional<Device>& device) {
     }
     const quint64 session = ++InputSession;
     auto opening = device->Backend->OpenInput(
-        device->Name, [this, session](std::span<const std::uint8_t> message) {
+        device->Name, OwnInputName(), [this, session](std::span<const std::uint8_t> message) {
             PostFromBackendThread(session, message);
         });
     if (CheckResult(opening.Result).Ok()) {
@@ -287,7 +288,7 @@ void TVurxMidiPort::OpenOutput(const std::optional<Device>& device) {
     if (!device) {
         return;
     }
-    auto opening = device->Backend->OpenOutput(device->Name);
+    auto opening = device->Backend->OpenOutput(device->Name, OwnOutputName());
     if (CheckResult(opening.Result).Ok()) {
         Output = std::move(opening.Connection);
         OpenedOutput = *device;

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QSystemTrayIcon;
@@ -55,6 +56,9 @@ public:
     bool MidiErrorWarnings = true;
     int MidiTrayInterval = 200; // ms the activity icon stays lit after the last message
     TMidiInFilterTypes MidiInFilter;
+    // What the port is for; where the MIDI system shows our ports, they are "<this> in" and
+    // "<this> out". Read when a device opens.
+    std::string OwnPortsFor = "instrument";
     TMidiInEvent OnMidiReceive;
     // Every message handed to the open output, and every message from the open input before the
     // input filter, as it crosses; on the window's thread.
@@ -117,6 +121,8 @@ private:
 
     struct Opened;
 
+    std::string OwnInputName() const { return OwnPortsFor + " in"; }
+    std::string OwnOutputName() const { return OwnPortsFor + " out"; }
     void OpenInput();
     void OpenInput(const std::optional<Device>& device);
     void CloseInput();

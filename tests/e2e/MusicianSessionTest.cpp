@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 
 namespace sonvirelle::e2e {
 namespace {
@@ -102,6 +105,47 @@ TEST_F(ProgramSession, StartsAsAUserStartsItAndEveryPageEditsTheInstrumentsEditB
     Shot("edited");
 
     ExpectHeard(EditBufferFollows(), "the emulator's edit buffer equals the record");
+    EXPECT_EQ(ExitWithButton(), 0);
+}
+
+// The ports a patchbay lists (jack_lsp -c): each port with the ports it is connected to.
+std::map<std::string, std::set<std::string>> PatchbayPorts(const std::filesystem::path& folder) {
+    ChildProcess lister({"/usr/bin/jack_lsp", "-c"}, {}, folder / "jack_lsp.log");
+    std::map<std::string, std::set<std::string>> ports;
+    if (!lister.Started() || lister.Wait(10s) != 0) {
+        return ports;
+    }
+    std::istringstream lines(lister.Output());
+    std::string port;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("   ")) {
+            ports[port].insert(line.substr(3));
+        } else if (!line.empty()) {
+            port = line;
+            ports[port];
+        }
+    }
+    return ports;
+}
+
+TEST_F(ProgramSession, APatchbayShowsTheEditorAsOneClientWithPortsNamedForWhatTheyAre) {
+    ASSERT_NO_FATAL_FAILURE(StartEmulator());
+    UseEmulatorDevices();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return WindowState() == "enabled idle"; }, 10s));
+
+    const std::string emulator = Emulator->Device().substr(0, Emulator->Device().find(':'));
+    std::map<std::string, std::set<std::string>> editorPorts;
+    for (const auto& [port, connections] : PatchbayPorts(Folder)) {
+        if (port.starts_with("Sonvirelle")) {
+            editorPorts[port] = connections;
+        }
+    }
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"Sonvirelle:instrument in", {Emulator->Device()}},
+        {"Sonvirelle:instrument out", {emulator + "-01:" + emulator}},
+    };
+    EXPECT_EQ(editorPorts, expected);
     EXPECT_EQ(ExitWithButton(), 0);
 }
 

@@ -127,6 +127,9 @@ void ProgramSession::StartProgram(const std::vector<std::string>& files) {
     ASSERT_TRUE(Hook.Connect(socket, 60s, [&] { return Program->Running(); }))
         << "the program did not open its automation socket\n"
         << Program->Output();
+    // The window shows while the instrument's start-up pause runs and takes input after it, as a
+    // user sees it become ready.
+    WaitFor([&] { return WindowState().starts_with("enabled"); }, 10s);
 }
 
 int ProgramSession::ExitWithButton() {

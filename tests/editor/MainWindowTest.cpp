@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "KnobGesture.h"
 
 #include "TPerfBank.h"
 #include "TSystemSetup.h"
@@ -21,7 +22,7 @@ protected:
     CapturingEditorPrompts Prompts;
     std::unique_ptr<CountingWindow> Window;
 
-    void Open(const QString& device = FakeSynth) {
+    void Create(const QString& device = FakeSynth) {
         StoreDevices(device);
         EditorEnvironment environment;
         environment.MakeBackends = FakeDevices({FakeSynth}, Midi);
@@ -29,6 +30,9 @@ protected:
         environment.CatalogueFile = CatalogueInSources();
         environment.HelpFile = ManualInSources();
         Window = std::make_unique<CountingWindow>(environment);
+    }
+    void Open(const QString& device = FakeSynth) {
+        Create(device);
         ShowWhenCreated(*Window);
     }
 
@@ -146,6 +150,30 @@ TEST_F(MainWindow, ControlsStartWithTheirLabelsLedsAndGroups) {
 TEST_F(MainWindow, StartSendsStartupParameterPerformanceOneAndSettingsRequestInOrder) {
     Open();
     EXPECT_EQ(Sent(), StartupTraffic());
+}
+
+TEST_F(MainWindow, ShowsDuringTheStartupPauseButTakesNoInputBeforeTheSettingsRequest) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    Create();
+    ASSERT_TRUE(WaitFor([&] { return Window->Created(); }, std::chrono::seconds(5)));
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    if (sinceStart.elapsed() >= TMainWindow::StartupPauseMs) {
+        GTEST_SKIP() << "the machine took the whole pause to show the window";
+    }
+    EXPECT_FALSE(Window->isEnabled());
+    auto& knob = Get<TVurxPoti>("PotiLFOSpeed");
+    DragKnobTo(knob, knob.Position() == knob.Maximum() ? knob.Minimum() : knob.Maximum());
+
+    ASSERT_TRUE(WaitFor([&] { return Window->isEnabled(); }, std::chrono::seconds(5)));
+    const std::vector<Bytes> startup = StartupTraffic();
+    EXPECT_EQ(Sent(), startup) << "the knob turned during the pause sent nothing";
+    std::lock_guard lock(Midi->Mutex);
+    ASSERT_EQ(Midi->SentAt.size(), startup.size());
+    const auto pause = Midi->SentAt.back() - Midi->SentAt[startup.size() - 2];
+    EXPECT_GE(pause, std::chrono::milliseconds(TMainWindow::StartupPauseMs))
+        << "the settings request keeps its pause after the performance";
 }
 
 TEST_F(MainWindow,

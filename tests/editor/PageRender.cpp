@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     window.OnCreated = [&] {
         window.show();
         const QPixmap performance = window.grab();
-        const qint64 startup = clock.elapsed() - TMainWindow::StartupPauseMs;
+        const qint64 startup = clock.elapsed();
         const QString suffix = QStringLiteral("-x%1.png").arg(window.devicePixelRatioF());
         performance.save(output.filePath(QStringLiteral("performance") + suffix));
         for (const char* panel : {"PanelBankEdit", "PanelPrefs"}) {
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
                                                QString::fromLatin1(panel) + suffix));
             page->hide();
         }
-        std::cout << "start-up to painted window (without the 300 ms pause): " << startup
+        std::cout << "start-up to painted window: " << startup
                   << " ms\nresident memory after start-up: "
                   << sonvirelle::testing::ResidentKilobytes() / 1024 << " MB\n";
         for (const int zoom : {75, 150, 300}) {

@@ -19,6 +19,7 @@ public:
         std::mutex Mutex;
         MidiInputHandler Handler;
         std::vector<Bytes> Sent;
+        std::vector<std::chrono::steady_clock::time_point> SentAt; // when each was sent
         std::string NextOpenError;
         std::string NextSendError;
         // A MIDI system whose devices take this long to open, as JACK's do.
@@ -34,7 +35,7 @@ public:
 
     bool OpensSlowly() const override { return State->OpenDelay.count() > 0; }
 
-    MidiOpening<MidiInputConnection> OpenInput(const std::string&,
+    MidiOpening<MidiInputConnection> OpenInput(const std::string&, const std::string&,
                                                MidiInputHandler handler) override {
         std::this_thread::sleep_for(State->OpenDelay);
         std::lock_guard lock(State->Mutex);
@@ -45,7 +46,7 @@ public:
         return {std::make_unique<Input>(State), {}};
     }
 
-    MidiOpening<MidiOutputConnection> OpenOutput(const std::string&) override {
+    MidiOpening<MidiOutputConnection> OpenOutput(const std::string&, const std::string&) override {
         std::this_thread::sleep_for(State->OpenDelay);
         std::lock_guard lock(State->Mutex);
         if (!State->NextOpenError.empty()) {
@@ -87,6 +88,7 @@ private:
                 return {std::exchange(State->NextSendError, {})};
             }
             State->Sent.emplace_back(message.begin(), message.end());
+            State->SentAt.push_back(std::chrono::steady_clock::now());
             return {};
         }
         std::shared_ptr<Shared> State;

@@ -85,5 +85,71 @@ TEST(IncomingMessages, AMegabyteOfSysExIsSplitInOnePass) {
     }
 }
 
+// Events as another JACK client passes them on, each one event.
+struct JoinCase {
+    const char* what;
+    std::vector<Bytes> events;
+    std::vector<Bytes> handedOn;
+};
+
+class SplitSysExJoin : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(SplitSysExJoin, HandsOnWholeMessagesInOrder) {
+    SplitSysExJoiner joiner;
+    std::vector<Bytes> handedOn;
+    for (const Bytes& event : GetParam().events) {
+        joiner.Take(event, [&](std::span<const std::uint8_t> message) {
+            handedOn.emplace_back(message.begin(), message.end());
+        });
+    }
+    EXPECT_EQ(handedOn, GetParam().handedOn) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitSysExJoin,
+    ::testing::Values(JoinCase{"one message per event",
+                               {{0x90, 0x3C, 0x64}, {0xF0, 0x43, 0xF7}},
+                               {{0x90, 0x3C, 0x64}, {0xF0, 0x43, 0xF7}}},
+                      JoinCase{"a SysEx in three parts",
+                               {{0xF0, 0x43, 0x10}, {0x63, 0x00}, {0x01, 0xF7}},
+                               {{0xF0, 0x43, 0x10, 0x63, 0x00, 0x01, 0xF7}}},
+                      JoinCase{"a clock event between the parts comes out apart",
+                               {{0xF0, 0x43}, {0xF8}, {0x10, 0xF7}},
+                               {{0xF8}, {0xF0, 0x43, 0x10, 0xF7}}},
+                      JoinCase{"a note ends an unfinished SysEx, which is dropped",
+                               {{0xF0, 0x43, 0x10}, {0x90, 0x3C, 0x64}, {0xB0, 0x07, 0x64}},
+                               {{0x90, 0x3C, 0x64}, {0xB0, 0x07, 0x64}}},
+                      JoinCase{"a new SysEx ends an unfinished one",
+                               {{0xF0, 0x01}, {0xF0, 0x02, 0xF7}},
+                               {{0xF0, 0x02, 0xF7}}},
+                      JoinCase{"an event with an unfinished SysEx and a note is split at once",
+                               {{0xF0, 0x01, 0x90, 0x3C, 0x64}, {0xC0, 0x05}},
+                               {{0x90, 0x3C, 0x64}, {0xC0, 0x05}}},
+                      JoinCase{"garbage data bytes alone go on as the MIDI system gave them",
+                               {{0x12, 0x34}},
+                               {{0x12, 0x34}}}),
+    [](const ::testing::TestParamInfo<JoinCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
+
+TEST(SplitSysExJoin, DropsASysExThatNeverEnds) {
+    SplitSysExJoiner joiner;
+    std::vector<Bytes> handedOn;
+    const auto keep = [&](std::span<const std::uint8_t> message) {
+        handedOn.emplace_back(message.begin(), message.end());
+    };
+    joiner.Take(Bytes{0xF0, 0x43}, keep);
+    const Bytes data(64 * 1024, 0x11);
+    for (std::size_t taken = 0; taken < 2 * SplitSysExJoiner::LongestJoined; taken += data.size()) {
+        joiner.Take(data, keep);
+    }
+    joiner.Take(Bytes{0x22, 0xF8, 0x33}, keep);
+    joiner.Take(Bytes{0x22, 0xF7, 0xC0, 0x05}, keep);
+    joiner.Take(Bytes{0xF0, 0x01, 0xF7}, keep);
+    EXPECT_EQ(handedOn, (std::vector<Bytes>{{0xF8}, {0xC0, 0x05}, {0xF0, 0x01, 0xF7}}))
+        << "the endless SysEx goes to its end, a clock byte inside it is kept, what follows is "
+           "whole";
+}
+
 } // namespace
 } // namespace sonvirelle

@@ -2,7 +2,7 @@
 // real JACK server: the editor's port or sonvirelle-cli on one side, zq4n-emulator on the other.
 
 #include "ChildProcess.h"
-#include "RtMidiBackend.h"
+#include "JackMidiBackend.h"
 #include "TPerfBank.h"
 #include "TVurxMidiPort.h"
 
@@ -190,7 +190,8 @@ protected:
         ASSERT_TRUE(Emulator->Ready()) << Emulator->Output();
 
         std::vector<std::unique_ptr<MidiBackend>> backends;
-        backends.push_back(std::make_unique<RtMidiBackend>(RtMidi::UNIX_JACK, Name + " editor"));
+        backends.push_back(JackMidiBackend::Open(Name + " editor"));
+        ASSERT_TRUE(backends.front()) << "no JACK server";
         Port = std::make_unique<TVurxMidiPort>(std::move(backends));
         const auto pick = [&](const QStringList& devices) {
             for (const QString& device : devices) {

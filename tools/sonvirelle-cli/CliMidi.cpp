@@ -1,7 +1,7 @@
 #include "CliMidi.h"
 
 #include "BuiltInEmulatorBackend.h"
-#include "RtMidiBackend.h"
+#include "DefaultMidiBackends.h"
 #include "VoiceCatalogue.h"
 
 #include <algorithm>
@@ -60,17 +60,12 @@ std::unique_ptr<MidiBackend> OpenMidiSystem(const MidiChoice& choice, std::strin
     if (choice.emulator) {
         return std::make_unique<BuiltInEmulatorBackend>();
     }
-    const RtMidi::Api api = choice.api == "jack" ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
-    if (!RtMidiBackend::MidiSystemReachable(api, ClientName)) {
+    auto system = OpenSystemMidi(choice.api == "jack" ? SystemMidiApi::Jack : SystemMidiApi::Alsa,
+                                 ClientName);
+    if (!system) {
         problem = "the MIDI system (" + choice.api + ") cannot be reached";
-        return nullptr;
     }
-    try {
-        return std::make_unique<RtMidiBackend>(api, ClientName);
-    } catch (const RtMidiError& error) {
-        problem = error.getMessage();
-        return nullptr;
-    }
+    return system;
 }
 
 void LoopClock::Arm(int ms, std::function<void()> due) {
@@ -112,8 +107,9 @@ std::unique_ptr<MidiConnection> MidiConnection::Open(const MidiChoice& choice,
     }
     MidiConnection* self = connection.get();
     auto input = connection->System->OpenInput(
-        *inName, [self](std::span<const std::uint8_t> message) { self->Arrived(message); });
-    auto output = connection->System->OpenOutput(*outName);
+        *inName, "instrument in",
+        [self](std::span<const std::uint8_t> message) { self->Arrived(message); });
+    auto output = connection->System->OpenOutput(*outName, "instrument out");
     if (!input.Connection || !output.Connection) {
         problem = input.Connection ? output.Result.Error : input.Result.Error;
         return nullptr;

@@ -50,11 +50,12 @@ int RunMonitor(const CliOptions& options, std::ostream& out) {
         return ExitFailed;
     }
     ArrivedMessages arrived;
-    auto opening = system->OpenInput(*name, [&arrived](std::span<const std::uint8_t> message) {
-        std::lock_guard lock(arrived.Mutex);
-        arrived.Queue.emplace_back(message.begin(), message.end());
-        arrived.Changed.notify_one();
-    });
+    auto opening =
+        system->OpenInput(*name, "monitor in", [&arrived](std::span<const std::uint8_t> message) {
+            std::lock_guard lock(arrived.Mutex);
+            arrived.Queue.emplace_back(message.begin(), message.end());
+            arrived.Changed.notify_one();
+        });
     if (!opening.Connection) {
         std::cerr << "sonvirelle-cli: " << opening.Result.Error << '\n';
         return ExitFailed;
