@@ -314,12 +314,18 @@ void BankArea::LoadBankFile(const QString& file) {
 }
 
 void BankArea::OpenFile(const QString& path) {
+    // No gesture on the window opens the file: what was edited before is a step of its own, and
+    // the file is one more.
+    Window.Steps().CloseGesture();
     const std::string name = path.toStdString();
-    if (TPerfBank::ForceExtension(name, BankExtension) == name) {
+    const bool bank = TPerfBank::ForceExtension(name, BankExtension) == name;
+    if (bank) {
         LoadBankFile(path);
     } else {
         LoadPerformanceFile(path); // refuses any other kind with its message
     }
+    Window.Steps().CommitStep(bank ? QStringLiteral("Bank load")
+                                   : QStringLiteral("Performance load"));
 }
 
 void BankArea::BtnBEBankFileSaveMouseUp() {

@@ -18,6 +18,8 @@ namespace sonvirelle {
 
 namespace {
 
+constexpr const char* NoCompletePerformance = "The file holds no complete performance.";
+
 using Bytes = std::vector<std::uint8_t>;
 
 // Keeps the bank's message instead of showing it.
@@ -60,6 +62,11 @@ PerformanceFileContents ReadWithBank(const std::string& fileName, bool wholeBank
     }
     for (int perf = 0; perf < (wholeBank ? BankSize : 1); ++perf) {
         TakeSlot(bank, perf, wholeBank ? perf : -1, contents);
+    }
+    // A file of empty slots only (a name starting with a zero byte marks a slot empty) holds
+    // nothing for the library, and says so like a file of incomplete dumps.
+    if (contents.Performances.empty()) {
+        contents.Error = NoCompletePerformance;
     }
     return contents;
 }
@@ -277,7 +284,7 @@ PerformanceFileContents ReadDumps(const std::string& fileName, bool midiFile,
     }
     assembler.Collect(contents);
     if (contents.Performances.empty()) {
-        contents.Error = "The file holds no complete performance.";
+        contents.Error = NoCompletePerformance;
     }
     return contents;
 }

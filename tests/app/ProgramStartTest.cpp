@@ -107,7 +107,8 @@ TEST(ProgramStart, ShowsTheSplashWhileTheWindowIsCreatedThenTheWindow) {
         });
     };
     bool splashSeen = false;
-    QTimer::singleShot(100, [&] {
+    // The first thing the program's event loop does: the window is being created.
+    QTimer::singleShot(0, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->isVisible() &&
                 widget->windowTitle() == QStringLiteral("About Sonvirelle")) {

@@ -31,7 +31,7 @@ TEST_F(MonitorCommand, CtrlMOpensTheMonitorWhichListsBothDirections) {
     TurnKnob("PotiLFOSpeed", 106);
     FakeMidiBackend::Play(*Midi, {{0x90, 0x3C, 0x64}});
     QTRY_VERIFY(ListedMessages().contains("in   note on ch 1  C3 100"));
-    EXPECT_TRUE(ListedMessages().contains("out  param  layer 1  LFO Speed = 106"))
+    EXPECT_TRUE(ListedMessages().contains("out  param  layer 1  LFO Speed = +42 (106)"))
         << ListedMessages().join('\n').toStdString();
 }
 
