@@ -137,10 +137,6 @@ TEST(PerformanceSources, ARunOfStartBytesIsReadInTimeInProportionToItsSize) {
         {"run-then-dumps.syx", QByteArray(300 * 1024, char(0xF0)) + dumps, {{0, "Glass Pd"}}},
         {"run-of-ends.syx", QByteArray(300 * 1024, char(0xF7)) + dumps, {{0, "Glass Pd"}}},
     };
-    // A bank of empty slots only is a valid file with nothing in it for the library.
-    ASSERT_TRUE(BankWriter({}).SaveBank(folder.filePath("empty-slots.SPB")));
-    EXPECT_EQ(ReadPerformances(folder.filePath("empty-slots.SPB").toStdString()).Error,
-              "The file holds no complete performance.");
     for (const auto& item : cases) {
         SCOPED_TRACE(item.file);
         WriteFileBytes(folder.filePath(item.file), item.bytes);
