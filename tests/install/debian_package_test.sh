@@ -133,7 +133,7 @@ listing=$(in_root sonvirelle-cli info /tmp/bank.SPB) || fail "sonvirelle-cli inf
 
 # What the desktop menu starts: the entry's command on the path, its icon in the theme, and the
 # editor itself, which on this clean system finds its installed catalogue and manual.
-entry=$(grep -l '^Exec=sonvirelle$' "$root"/usr/share/applications/*.desktop) ||
+entry=$(grep -l '^Exec=sonvirelle %F$' "$root"/usr/share/applications/*.desktop) ||
     fail "no desktop entry starts sonvirelle"
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" &&
