@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -102,6 +103,29 @@ void ChangesWindow::ShowDifferences(const QString& heading, const QString& befor
     }
     if (Shown.empty()) {
         Lines->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("No differences")}));
+    }
+    WidenToColumns();
+}
+
+// Wide enough that no name or value is cut, at whatever size the editor's zoom gives the font;
+// never narrower than the user made it.
+void ChangesWindow::WidenToColumns() {
+    int wanted = Lines->frameWidth() * 2 + Lines->verticalScrollBar()->sizeHint().width();
+    const QFontMetrics metrics(Lines->font());
+    const int padding = metrics.height(); // the cell's margins on both sides
+    for (int column = 0; column < Lines->columnCount(); ++column) {
+        int widest = Lines->header()->sectionSizeHint(column);
+        for (int row = 0; row < Lines->topLevelItemCount(); ++row) {
+            widest =
+                std::max(widest, metrics.horizontalAdvance(Lines->topLevelItem(row)->text(column)) +
+                                     padding);
+        }
+        wanted += widest;
+    }
+    const QMargins margins = layout()->contentsMargins();
+    wanted += margins.left() + margins.right();
+    if (wanted > width()) {
+        resize(wanted, height());
     }
 }
 

@@ -32,6 +32,8 @@ public:
     std::function<void(const ParameterDifference& difference)> OnLineClicked;
 
 private:
+    void WidenToColumns();
+
     QLabel* Heading;
     QTreeWidget* Lines;
     std::vector<ParameterDifference> Shown;
