@@ -598,21 +598,22 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     Closing = true;
-    // Nothing may reach the instrument after the window has begun to close.
-    BankTransfers->Stop();
-    // A library import would keep the program running after the window has gone.
-    if (Books) {
-        Books->AbandonImport();
-    }
     SavePreferences(Settings);
     // EXIT asks nothing: what is not saved to files is in the session for the next start. Only
-    // a session that cannot be written leaves the choice to the user.
+    // a session that cannot be written leaves the choice to the user, and a window kept open
+    // keeps its transfer and its library import going.
     if (Session) {
         EditSteps->Settle();
         if (!Session->Close()) {
             Closing = false;
             return;
         }
+    }
+    // Nothing may reach the instrument after the window has begun to close.
+    BankTransfers->Stop();
+    // A library import would keep the program running after the window has gone.
+    if (Books) {
+        Books->AbandonImport();
     }
     MidiPort->OnMidiReceive = nullptr;
     // The window stays until it really closes: closing a hidden window would not end the program.
