@@ -165,6 +165,9 @@ TEST_F(MainWindow, ShowsDuringTheStartupPauseButTakesNoInputBeforeTheSettingsReq
     EXPECT_FALSE(Window->isEnabled());
     auto& knob = Get<TVurxPoti>("PotiLFOSpeed");
     DragKnobTo(knob, knob.Position() == knob.Maximum() ? knob.Minimum() : knob.Maximum());
+    if (sinceStart.elapsed() >= TMainWindow::StartupPauseMs) {
+        GTEST_SKIP() << "the pause ended during the turn";
+    }
 
     ASSERT_TRUE(WaitFor([&] { return Window->isEnabled(); }, std::chrono::seconds(5)));
     const std::vector<Bytes> startup = StartupTraffic();

@@ -142,9 +142,7 @@ TEST_F(SessionRestart, EveryControlShowsThePerformanceBeingEditedAfterEachKindOf
         Window->SelectPerformance(0);
         Window->ShowPerformance();
         const QStringList selected = PerformancePageShows(*Window);
-        for (qsizetype i = 0; i < selected.size(); ++i) {
-            EXPECT_EQ(atStart.value(i), selected[i]);
-        }
+        EXPECT_EQ(atStart, selected);
         EXPECT_FALSE(atStart.filter(QStringLiteral("LCDPerformance 001 ")).isEmpty())
             << atStart.join('\n').toStdString();
         Exit();

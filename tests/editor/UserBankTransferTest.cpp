@@ -646,6 +646,11 @@ TEST_F(KnownUserBankFile, ASendThatNeverEndedLeavesItsSlotsUnknown) {
         },
         std::chrono::seconds(30)));
     Window->Transfers().Stop();
+    bool cutShort = false;
+    OnInstrument([&](Zq4nEmulator& instrument) {
+        cutShort = instrument.UserBank(1)[19] != Named(SlotName("Mine", 19));
+    });
+    ASSERT_TRUE(cutShort) << "the send was stopped before its last slot";
     Window.reset();
 
     ASSERT_NO_FATAL_FAILURE(OpenKnowing());
