@@ -162,7 +162,7 @@ public:
     // Clicks the row of the slot in bank A's list on the bank page and presses "edit", as a
     // user picks a performance to work on.
     void PickPerformance(int slot) {
-        QTreeWidget& list = *Window->State().BankEntry(1).ListView;
+        QTreeWidget& list = Window->Lists().List(1);
         QTreeWidgetItem* row = list.topLevelItem(slot);
         list.scrollToItem(row);
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(row).center());

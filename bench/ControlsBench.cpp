@@ -60,6 +60,8 @@ void KnobDragStep(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         panel.Send(QEvent::MouseMove, points[step++ % 2], Qt::NoButton);
+        // The controls' updates wait for the event loop: delivered, then painted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         panel.Knob->repaint();
         panel.Label->repaint();
     }

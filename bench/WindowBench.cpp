@@ -73,9 +73,11 @@ public:
     ~HeldKnob() { Send(QEvent::MouseButtonRelease, Centre(), Qt::LeftButton); }
 
     void Step() { Send(QEvent::MouseMove, Points[Next++ % 2], Qt::NoButton); }
-    // The step as the user sees it: and the knob and its value label painted.
+    // The step as the user sees it: and the knob and its value label painted (their updates,
+    // which wait for the event loop, delivered first).
     void StepAndPaint() {
         Step();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         Knob.repaint();
         if (TVurxLabel* label = Knob.PosVurxLabel()) {
             label->repaint();
@@ -167,7 +169,8 @@ void VaryTheBank() {
 
 // First argument 0: the controls set; 1: and the changed controls painted as the event loop
 // paints them; 2: and the whole window painted. Second argument: a bank of identical
-// performances (0) or of performances that differ in every parameter (1).
+// performances (0) or of performances that differ in every parameter (1). The CPU time is the
+// process's: Qt hands large fills to worker threads, whose work the main thread's clock misses.
 void SelectAndShowPerformance(benchmark::State& state) {
     static const char* const Labels[] = {"controls set", "changed controls painted",
                                          "whole window painted"};
@@ -192,6 +195,7 @@ void SelectAndShowPerformance(benchmark::State& state) {
         if (painting == 1) {
             QApplication::processEvents();
         } else if (painting == 2) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             Window()->repaint();
         }
     }
@@ -199,6 +203,7 @@ void SelectAndShowPerformance(benchmark::State& state) {
 }
 BENCHMARK(SelectAndShowPerformance)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 // Compare switching back and forth, as Ctrl+K does: the controls set and painted as the event

@@ -7,13 +7,15 @@ root=$PWD
 
 scripts/deps.sh
 
-build=${SONVIRELLE_TEST_BUILD:-build-test}
-# clang, so that the libFuzzer targets build in the same tree and run briefly as tests.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DSONVIRELLE_SANITIZE=ON -DSONVIRELLE_FUZZ=ON -DSONVIRELLE_AUTOMATION=ON
-cmake --build "$build" -j"$(nproc)"
-
+# A file out of format fails the run before half an hour of building.
 scripts/check-format.sh
+
+build=${SONVIRELLE_TEST_BUILD:-build-test}
+# clang, so that the libFuzzer targets build in the same tree and run briefly as tests. The
+# benchmarks are built and run in the Release tree only (no test runs them).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DSONVIRELLE_SANITIZE=ON -DSONVIRELLE_FUZZ=ON -DSONVIRELLE_AUTOMATION=ON -DSONVIRELLE_BENCH=OFF
+cmake --build "$build" -j"$(nproc)"
 
 # The Debian package from its own Release build; the package test installs it on a clean Debian.
 echo "Building the Debian package"

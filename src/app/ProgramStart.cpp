@@ -2,8 +2,11 @@
 
 #include "BankArea.h"
 #include "DataFiles.h"
+#include "DataPaths.h"
 #include "EditorAreas.h"
 #include "SingleInstance.h"
+#include "Skin.h"
+#include "SystemTrayIcon.h"
 #include "TAboutWindow.h"
 #include "TMainWindow.h"
 
@@ -12,7 +15,6 @@
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <memory>
@@ -143,7 +145,7 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     // would repeat what the title says.
     application.setApplicationDisplayName(QStringLiteral("Sonvirelle"));
 
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString data = DataPaths::DataFolder();
     std::optional<SingleInstance> instance;
     if (!data.isEmpty()) {
         switch (instance.emplace(data).Claim(options.Files)) {
@@ -160,6 +162,12 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
         }
     }
 
+    // The window's control pictures and page art are painted beside the splash and the
+    // window's construction, on a core of their own where there is one.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const auto paintedAhead = Skin::PaintAhead(screen != nullptr ? screen->devicePixelRatio() : 1.0,
+                                               EditorPage::Performance);
+
     auto splash = std::make_unique<TAboutWindow>();
     splash->SetSplashMode(true);
     splash->show();
@@ -175,10 +183,12 @@ int RunProgram(QApplication& application, const ProgramStartOptions& options) {
     environment.ProgramDir = options.ProgramDir;
     environment.SearchForInstrument = true;
     if (!data.isEmpty()) {
-        environment.SessionFolder = data + QStringLiteral("/session");
-        environment.BackupFolder = data + QStringLiteral("/backups");
-        environment.LibraryFile = LibraryStore::DefaultPath();
+        environment.SessionFolder = DataPaths::SessionFolder();
+        environment.BackupFolder = DataPaths::BackupFolder();
+        environment.LibraryFile = DataPaths::LibraryPath();
     }
+    // The MIDI port's activity shows in the desktop's notification area.
+    TVurxMidiPort::MakeTrayIcon = MakeSystemTrayIcon;
     TMainWindow window(environment);
     auto* requests = new StartRequests(window, AddEditorAreas(window));
     if (instance) {

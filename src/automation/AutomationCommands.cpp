@@ -95,7 +95,8 @@ const AutomationCommands::Command AutomationCommands::Commands[] = {
     {"quit", &AutomationCommands::Quit, "quit"},
 };
 
-AutomationCommands::AutomationCommands(TMainWindow& window) : Window(window) {}
+AutomationCommands::AutomationCommands(TMainWindow& window)
+    : Window(window), PerformanceDisplay(window.Controls().Get<TVurxLCD>("LCDPerformance")) {}
 
 QString AutomationCommands::Run(const QString& line) {
     const qsizetype space = line.indexOf(QLatin1Char(' '));
@@ -110,6 +111,10 @@ QString AutomationCommands::Run(const QString& line) {
         }
     }
     return Failure(QStringLiteral("unknown command \"%1\"").arg(name));
+}
+
+QObject& AutomationCommands::Owner() {
+    return Window;
 }
 
 QWidget* AutomationCommands::ActiveModal() {
@@ -432,7 +437,7 @@ QString AutomationCommands::Perf(const QString& argument) {
 }
 
 QString AutomationCommands::Status(const QString&) {
-    const QStringList lines = Window.Controls().Get<TVurxLCD>("LCDPerformance").Text();
+    const QStringList lines = PerformanceDisplay.Text();
     const QString state = QStringLiteral("%1 %2").arg(
         Window.isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
         Window.ReceivingUserBank() ? QStringLiteral("receiving") : QStringLiteral("idle"));

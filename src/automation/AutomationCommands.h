@@ -14,6 +14,7 @@
 namespace sonvirelle {
 
 class TMainWindow;
+class TVurxLCD;
 
 // The hook's commands, one line each, answered by "ok [what]" or "error <reason>":
 //   click <place> [left|right|middle]   dclick <place>      drag <place> dx dy
@@ -31,6 +32,8 @@ class TMainWindow;
 class AutomationCommands {
 public:
     explicit AutomationCommands(TMainWindow& window);
+    // The window the commands drive, as the owner of what serves them.
+    QObject& Owner();
 
     QString Run(const QString& line);
 
@@ -80,6 +83,8 @@ private:
     static QWidget* ActiveModal();
 
     TMainWindow& Window;
+    // What status reports, found when the hook is made.
+    const TVurxLCD& PerformanceDisplay;
     GestureQueue Gestures;
 };
 

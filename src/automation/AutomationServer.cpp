@@ -1,14 +1,13 @@
 #include "AutomationServer.h"
 
-#include "TMainWindow.h"
-
 #include <QFileInfo>
 #include <QLocalSocket>
 
 namespace sonvirelle {
 
-AutomationServer::AutomationServer(TMainWindow& window)
-    : QObject(&window), Server(this), Commands(window) {
+AutomationServer::AutomationServer(TMainWindow& window) : Server(this), Commands(window) {
+    // Goes with the window it drives.
+    setParent(&Commands.Owner());
     Server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&Server, &QLocalServer::newConnection, this, [this] { Accept(); });
 }

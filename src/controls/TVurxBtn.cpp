@@ -71,7 +71,7 @@ QSize TVurxBtn::FittedSize(QSize requested) const {
 }
 
 void TVurxBtn::ShowState() {
-    update();
+    UpdateInReadingOrder();
     if (Led)
         Led->SetShining(SwitchedValue);
     if (Mode == ButtonModes::bmToggle) {

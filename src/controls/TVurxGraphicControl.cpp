@@ -3,13 +3,69 @@
 #include "ControlAccessibility.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace sonvirelle {
+
+namespace {
+
+// The controls waiting for TVurxGraphicControl::UpdateInReadingOrder, updated on the next turn
+// of the event loop. It lives as long as the application.
+class PendingUpdates : public QObject {
+public:
+    static PendingUpdates& Instance() {
+        static QPointer<PendingUpdates> pending;
+        if (pending == nullptr) {
+            pending = new PendingUpdates(QCoreApplication::instance());
+        }
+        return *pending;
+    }
+
+    void Add(QWidget* control) {
+        if (std::ranges::any_of(Waiting, [control](const auto& w) { return w == control; })) {
+            return;
+        }
+        Waiting.emplace_back(control);
+        if (Waiting.size() == 1) {
+            QMetaObject::invokeMethod(
+                this, [this] { Flush(); }, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    using QObject::QObject;
+
+    void Flush() {
+        std::vector<std::pair<QPoint, QWidget*>> placed;
+        for (const QPointer<QWidget>& control : std::exchange(Waiting, {})) {
+            if (control != nullptr) {
+                placed.emplace_back(control->mapTo(control->window(), QPoint()), control.data());
+            }
+        }
+        std::ranges::sort(placed, [](const auto& a, const auto& b) {
+            return std::pair(a.first.y(), a.first.x()) < std::pair(b.first.y(), b.first.x());
+        });
+        for (const auto& [at, control] : placed) {
+            control->update();
+        }
+    }
+
+    std::vector<QPointer<QWidget>> Waiting;
+};
+
+} // namespace
+
+void TVurxGraphicControl::UpdateInReadingOrder() {
+    PendingUpdates::Instance().Add(this);
+}
 
 TVurxGraphicControl::TVurxGraphicControl(QWidget* parent) : QWidget(parent) {
     InstallControlAccessibility();

@@ -65,6 +65,12 @@ protected:
     // A holder's picture came, changed or went.
     virtual void HolderChanged();
 
+    // update() when the program is back in the event loop, together with every control that
+    // asked meanwhile, top to bottom and left to right on the window. Showing a performance
+    // changes some hundred controls: in that order Qt adds each one's place to the area to
+    // repaint at its end instead of merging it into the middle.
+    void UpdateInReadingOrder();
+
     // Plain outline and fill, the look of a control that has no picture.
     void DrawPlainRectangle();
 

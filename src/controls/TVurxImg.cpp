@@ -34,7 +34,7 @@ void TVurxImg::SetActRow(int row) {
     if (row == Row)
         return;
     Row = row;
-    update();
+    UpdateInReadingOrder();
 }
 
 void TVurxImg::SetTransparent(bool transparent) {

@@ -76,7 +76,7 @@ void TVurxLCD::SetText(const QStringList& text) {
         return;
     const QString before = ShownText();
     TextLines = std::move(lines);
-    update();
+    UpdateInReadingOrder();
     NotifyTextChanged(before);
 }
 
@@ -89,7 +89,7 @@ void TVurxLCD::SetLine(int line, const QString& text) {
     while (TextLines.size() < line)
         TextLines.append(QString());
     TextLines[line - 1] = text;
-    update();
+    UpdateInReadingOrder();
     NotifyTextChanged(before);
 }
 

@@ -22,7 +22,7 @@ void TVurxLabel::SetText(const QString& text) {
     if (text == TextValue)
         return;
     TextValue = text;
-    update();
+    UpdateInReadingOrder();
 }
 
 void TVurxLabel::SetCharMask(const QString& mask) {

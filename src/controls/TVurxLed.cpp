@@ -29,7 +29,7 @@ void TVurxLed::SetShining(bool shining) {
     if (shining == ShiningValue)
         return;
     ShiningValue = shining;
-    update();
+    UpdateInReadingOrder();
 }
 
 void TVurxLed::paintEvent(QPaintEvent*) {

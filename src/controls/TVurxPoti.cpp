@@ -198,7 +198,7 @@ void TVurxPoti::Redraw() {
     if (frame == Frame)
         return;
     Frame = frame;
-    update();
+    UpdateInReadingOrder();
 }
 
 QString TVurxPoti::ValueText() const {

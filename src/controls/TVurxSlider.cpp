@@ -65,7 +65,7 @@ void TVurxSlider::SetPosition(int position) {
     if (position == PositionValue)
         return;
     PositionValue = position;
-    update();
+    UpdateInReadingOrder();
     Relabel();
     NotifyValueChanged(ShownValue());
 }

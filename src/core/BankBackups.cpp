@@ -54,17 +54,4 @@ bool BankBackups::Save(TPerfBank& backup, int userBank,
     return true;
 }
 
-fs::path BankBackups::DefaultFolder() {
-    return ApplicationDataFolder() / "backups";
-}
-
-fs::path ApplicationDataFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    const fs::path data = dataHome != nullptr && *dataHome != '\0'
-                              ? fs::path(dataHome)
-                              : fs::path(home != nullptr ? home : ".") / ".local" / "share";
-    return data / "Orvanto" / "Sonvirelle";
-}
-
 } // namespace sonvirelle

@@ -20,18 +20,10 @@ public:
     bool Save(TPerfBank& backup, int userBank,
               std::chrono::system_clock::time_point when = std::chrono::system_clock::now()) const;
 
-    // The folder the editor and the command-line tool share: backups/ in the application data
-    // folder.
-    static std::filesystem::path DefaultFolder();
-
     const std::filesystem::path& Where() const { return Folder; }
 
 private:
     std::filesystem::path Folder;
 };
-
-// Where the editor and the command-line tool keep their data: $XDG_DATA_HOME/Orvanto/Sonvirelle,
-// ~/.local/share/Orvanto/Sonvirelle when that is not set.
-std::filesystem::path ApplicationDataFolder();
 
 } // namespace sonvirelle

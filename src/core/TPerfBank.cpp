@@ -44,6 +44,7 @@ void TPerfBank::LoadActive(int perf) {
 
 void TPerfBank::StoreActive(int perf) {
     (*Performances)[perf] = Workspace.ActivePerf;
+    Written(perf);
 }
 
 void TPerfBank::CopyOut(int perf, PerformanceRecord& dest) const {
@@ -55,6 +56,7 @@ void TPerfBank::CopyOut(int perf, PerformanceRecord& dest) const {
 void TPerfBank::CopyIn(int perf, const PerformanceRecord& source) {
     if (ValidIndex(perf, false)) {
         (*Performances)[perf] = source;
+        Written(perf);
     }
 }
 
@@ -77,6 +79,7 @@ void TPerfBank::InitLayer(int perf, int layer) {
 void TPerfBank::CopyPerformance(int source, int dest) {
     if (ValidIndex(source, false) && ValidIndex(dest, false)) {
         (*Performances)[dest] = (*Performances)[source];
+        Written(dest);
     }
 }
 
@@ -138,7 +141,8 @@ void TPerfBank::SetParam(Param param, int perf, int index, bool allLayers, int v
     } else {
         WriteValue(row, index, value);
     }
-    StoreActive(perf);
+    (*Performances)[perf] = Workspace.ActivePerf;
+    Written(perf, param, everyLayer ? 0 : index);
 }
 
 int TPerfBank::ReadValue(const ParameterDescriptor& row, int index) const {

@@ -40,6 +40,11 @@ public:
     ReceiveDoneEvent OnReceiveDone;
     // A file is about to be saved over (the user agreed): the owner may keep a copy of it first.
     std::function<void(const std::string& fileName)> OnBeforeOverwrite;
+    // A slot's bytes were written (perf, or AllSlots for the whole bank), with the parameter when
+    // the write was one parameter's (index as the setter got it, 0 for every layer); the owner
+    // announces the change.
+    static constexpr int AllSlots = -1;
+    std::function<void(int perf, std::optional<Param> param, int index)> OnWritten;
     bool ShowProgress = true;
     MidiLink* Port = nullptr;
     BankPrompts* Prompts = nullptr;
@@ -171,6 +176,11 @@ private:
         return Port != nullptr && SendEnabled;
     }
     void SendFrame(std::size_t length);
+    void Written(int perf, std::optional<Param> param = std::nullopt, int index = 0) {
+        if (OnWritten) {
+            OnWritten(perf, param, index);
+        }
+    }
     void WriteValue(const ParameterDescriptor& row, int index, int value);
     void SendValue(const ParameterDescriptor& row, int index);
     int ReadValue(const ParameterDescriptor& row, int index) const;

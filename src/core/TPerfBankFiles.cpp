@@ -150,6 +150,7 @@ bool TPerfBank::LoadBankFile(const std::string& fileName) {
             bytes.subspan(SignatureLength + static_cast<std::size_t>(perf) * PerfSize, PerfSize);
         std::ranges::copy(record, (*Performances)[static_cast<std::size_t>(perf)].begin());
     }
+    Written(AllSlots);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "ArpeggioAndAssignArea.h"
 
+#include "AreaContext.h"
 #include "CommonArea.h"
-#include "TMainWindow.h"
 #include "TPerfBank.h"
 #include "ValueTables.h"
 
@@ -60,18 +60,12 @@ const ListChoice Assign2Choice{
     "",
     [](TPerfBank& bank, int perf, int slot) { return bank.GetAssign2Type(perf, slot); },
     [](TPerfBank& bank, int perf, int slot, int value) { bank.SetAssign2Type(perf, slot, value); }};
-const std::array<const ListChoice*, 4> ListChoices{&ArpTypeChoice, &ArpDivisionChoice,
-                                                   &Assign1Choice, &Assign2Choice};
 
 // Knob numbers 1..8 in order; each knob's Tag is its number.
 constexpr std::array<const char*, ArpeggioAndAssignArea::SceneKnobCount> SceneKnobs{
     "PotiSceneAtk", "PotiSceneDcy", "PotiSceneRel", "PotiSceneAsn1",
     "PotiSceneHPF", "PotiSceneLPF", "PotiSceneRes", "PotiSceneAsn2"};
-constexpr std::array<const char*, 4> Assign2Params{"BtnAssign2Param1", "BtnAssign2Param2",
-                                                   "BtnAssign2Param3", "BtnAssign2Param4"};
 constexpr std::array<const char*, 3> KnobSets{"BtnSceneAct", "BtnScene1", "BtnScene2"};
-constexpr std::array<const char*, 3> ArpSwitchButtons{"BtnArpeggioOn", "BtnArpeggioHold",
-                                                      "BtnArpeggioSplit"};
 
 // The arpeggiator switch byte: mode in bits 0 and 1, 4 added while split is off.
 constexpr int ArpOn = 1;
@@ -91,63 +85,79 @@ template <class Handler> ButtonUp OnButtonUp(Handler handler) {
 
 } // namespace
 
-ArpeggioAndAssignArea::ArpeggioAndAssignArea(TMainWindow& window) : Window(window) {}
+ArpeggioAndAssignArea::ArpeggioAndAssignArea(AreaContext& editor)
+    : Editor(editor), Panel(FindControls(editor.Controls)) {}
+
+ArpeggioAndAssignArea::Controls ArpeggioAndAssignArea::FindControls(const PageControls& pages) {
+    const auto choice = [&pages](const ListChoice& list) {
+        return ChoiceControls{list, pages.Get<TVurxBtn>(list.button),
+                              pages.Get<TVurxLCD>(list.display)};
+    };
+    return {choice(ArpTypeChoice),
+            choice(ArpDivisionChoice),
+            choice(Assign1Choice),
+            choice(Assign2Choice),
+            pages.Get<TVurxPoti>("PotiArpeggioTempo"),
+            pages.Get<TVurxBtn>("BtnArpeggioMidi"),
+            pages.Get<TVurxBtn>("BtnArpeggioOn"),
+            pages.Get<TVurxBtn>("BtnArpeggioHold"),
+            pages.Get<TVurxBtn>("BtnArpeggioSplit"),
+            pages.GetNumbered<TVurxBtn, 4>("BtnAssign2Param"),
+            pages.Get<TVurxSlider>("SwitchAssign2Layer"),
+            pages.Get<TVurxPoti>("PotiAssign2Depth"),
+            pages.GetAll<TVurxBtn>(KnobSets),
+            pages.GetAll<TVurxPoti>(SceneKnobs)};
+}
 
 void ArpeggioAndAssignArea::Wire() {
-    PageControls& controls = Window.Controls();
-    for (const ListChoice* choice : ListChoices) {
-        Button(choice->button).OnMouseUp =
+    for (const ChoiceControls* choice :
+         {&Panel.ArpType, &Panel.ArpDivision, &Panel.Assign1, &Panel.Assign2}) {
+        choice->Button.OnMouseUp =
             OnButtonUp([this, choice](TVurxBtn&) { ListChoiceMouseUp(*choice); });
     }
-    controls.Get<TVurxPoti>("PotiArpeggioTempo").OnChange = [this](TVurxPoti& knob) {
-        PotiArpeggioTempoChange(knob);
-    };
-    Button("BtnArpeggioMidi").OnMouseUp =
+    Panel.Tempo.OnChange = [this](TVurxPoti& knob) { PotiArpeggioTempoChange(knob); };
+    Panel.MidiClock.OnMouseUp =
         OnButtonUp([this](TVurxBtn& button) { BtnArpeggioMidiMouseUp(button); });
-    for (const char* name : ArpSwitchButtons) {
-        Button(name).OnMouseUp =
-            OnButtonUp([this](TVurxBtn& button) { BtnArpeggioOnOffMouseUp(button); });
+    for (TVurxBtn* button : {&Panel.On, &Panel.Hold, &Panel.Split}) {
+        button->OnMouseUp =
+            OnButtonUp([this](TVurxBtn& sender) { BtnArpeggioOnOffMouseUp(sender); });
     }
-    for (const char* name : Assign2Params) {
-        Button(name).OnMouseUp = OnButtonUp([this](TVurxBtn&) { BtnAssign2ParamMouseUp(); });
+    for (TVurxBtn* button : Panel.Assign2Slots) {
+        button->OnMouseUp = OnButtonUp([this](TVurxBtn&) { BtnAssign2ParamMouseUp(); });
     }
-    controls.Get<TVurxSlider>("SwitchAssign2Layer").OnChange = [this](TVurxSlider& layerSwitch) {
+    Panel.Assign2Layer.OnChange = [this](TVurxSlider& layerSwitch) {
         SwitchAssign2LayerChange(layerSwitch);
     };
-    controls.Get<TVurxPoti>("PotiAssign2Depth").OnChange = [this](TVurxPoti& knob) {
-        PotiAssign2DepthChange(knob);
-    };
-    for (const char* name : KnobSets) {
-        Button(name).OnMouseUp = OnButtonUp([this](TVurxBtn&) { BtnSceneMouseUp(); });
+    Panel.Assign2Depth.OnChange = [this](TVurxPoti& knob) { PotiAssign2DepthChange(knob); };
+    for (TVurxBtn* button : Panel.KnobSets) {
+        button->OnMouseUp = OnButtonUp([this](TVurxBtn&) { BtnSceneMouseUp(); });
     }
-    for (const char* name : SceneKnobs) {
-        controls.Get<TVurxPoti>(name).OnChange = [this](TVurxPoti& knob) { PotiSceneChange(knob); };
+    for (TVurxPoti* knob : Panel.SceneKnobs) {
+        knob->OnChange = [this](TVurxPoti& sender) { PotiSceneChange(sender); };
     }
 }
 
 void ArpeggioAndAssignArea::ShowPerformance() {
     TPerfBank& bank = Bank();
     const int perf = Perf();
-    ShowListChoice(ArpTypeChoice, bank.GetArpType(perf));
-    ShowListChoice(ArpDivisionChoice, bank.GetArpSubdivide(perf));
+    ShowListChoice(Panel.ArpType, bank.GetArpType(perf));
+    ShowListChoice(Panel.ArpDivision, bank.GetArpSubdivide(perf));
     const int switches = bank.GetArpSwitches(perf);
     const int mode = switches & ArpModeMask;
-    Button("BtnArpeggioOn").SetSwitched(mode == ArpOn || mode == ArpOnWithHold);
-    Button("BtnArpeggioHold").SetSwitched((switches & ArpOnWithHold) != 0);
-    Button("BtnArpeggioSplit").SetSwitched((switches & ArpSplitOff) == 0);
+    Panel.On.SetSwitched(mode == ArpOn || mode == ArpOnWithHold);
+    Panel.Hold.SetSwitched((switches & ArpOnWithHold) != 0);
+    Panel.Split.SetSwitched((switches & ArpSplitOff) == 0);
     const int tempo = bank.GetArpTempo(perf);
-    Button("BtnArpeggioMidi").SetSwitched(tempo == 0);
-    Window.Controls()
-        .Get<TVurxPoti>("PotiArpeggioTempo")
-        .SetPosition(tempo == 0 ? TempoKnobStart : tempo);
-    ShowListChoice(Assign1Choice, bank.GetAssign1Type(perf));
+    Panel.MidiClock.SetSwitched(tempo == 0);
+    Panel.Tempo.SetPosition(tempo == 0 ? TempoKnobStart : tempo);
+    ShowListChoice(Panel.Assign1, bank.GetAssign1Type(perf));
     ShowAssign2Slot(1);
     ShowKnobSet(0);
 }
 
 int ArpeggioAndAssignArea::SelectedAssign2Param() const {
-    for (int slot = static_cast<int>(Assign2Params.size()); slot > 1; --slot) {
-        if (Button(Assign2Params[static_cast<std::size_t>(slot - 1)]).Switched()) {
+    for (int slot = static_cast<int>(Panel.Assign2Slots.size()); slot > 1; --slot) {
+        if (Panel.Assign2Slots[static_cast<std::size_t>(slot - 1)]->Switched()) {
             return slot;
         }
     }
@@ -155,32 +165,33 @@ int ArpeggioAndAssignArea::SelectedAssign2Param() const {
 }
 
 int ArpeggioAndAssignArea::SelectedKnobSet() const {
-    if (Button("BtnSceneAct").Switched()) {
+    if (Panel.KnobSets[0]->Switched()) {
         return 0;
     }
-    return Button("BtnScene1").Switched() ? 1 : 2;
+    return Panel.KnobSets[1]->Switched() ? 1 : 2;
 }
 
-void ArpeggioAndAssignArea::ListChoiceMouseUp(const ListChoice& choice) {
+void ArpeggioAndAssignArea::ListChoiceMouseUp(const ChoiceControls& controls) {
+    const ListChoice& choice = controls.Choice;
     const int slot = SelectedAssign2Param();
-    const int picked = Window.PopupChoice(PopupItems(choice.table()),
-                                          choice.get(Bank(), Perf(), slot) + 1, choice.lines);
+    const int picked = Editor.View.PopupChoice(PopupItems(choice.table()),
+                                               choice.get(Bank(), Perf(), slot) + 1, choice.lines);
     if (picked <= 0) {
         return;
     }
-    ShowListChoice(choice, picked - 1);
+    ShowListChoice(controls, picked - 1);
     choice.set(Bank(), Perf(), slot, picked - 1);
 }
 
-void ArpeggioAndAssignArea::ShowListChoice(const ListChoice& choice, int value) {
-    Window.Controls()
-        .Get<TVurxLCD>(choice.display)
-        .SetLine(choice.line, TableEntry(choice.table(), value) + QLatin1String(choice.suffix));
+void ArpeggioAndAssignArea::ShowListChoice(const ChoiceControls& controls, int value) {
+    const ListChoice& choice = controls.Choice;
+    controls.Display.SetLine(choice.line,
+                             TableEntry(choice.table(), value) + QLatin1String(choice.suffix));
 }
 
 void ArpeggioAndAssignArea::PotiArpeggioTempoChange(const TVurxPoti& knob) {
     // Turning the tempo always ends MIDI-clock sync.
-    Button("BtnArpeggioMidi").SetSwitched(false);
+    Panel.MidiClock.SetSwitched(false);
     Bank().SetArpTempo(Perf(), knob.Position());
 }
 
@@ -190,15 +201,15 @@ void ArpeggioAndAssignArea::BtnArpeggioMidiMouseUp(const TVurxBtn& button) {
         Bank().SetArpTempo(Perf(), 0);
         return;
     }
-    auto& tempo = Window.Controls().Get<TVurxPoti>("PotiArpeggioTempo");
+    TVurxPoti& tempo = Panel.Tempo;
     tempo.SetPosition(TempoKept);
     Bank().SetArpTempo(Perf(), tempo.Position());
 }
 
 void ArpeggioAndAssignArea::BtnArpeggioOnOffMouseUp(const TVurxBtn& button) {
-    TVurxBtn& on = Button("BtnArpeggioOn");
-    TVurxBtn& hold = Button("BtnArpeggioHold");
-    const TVurxBtn& split = Button("BtnArpeggioSplit");
+    TVurxBtn& on = Panel.On;
+    TVurxBtn& hold = Panel.Hold;
+    const TVurxBtn& split = Panel.Split;
     // Hold implies on, and on switched off takes hold with it.
     int mode = 0;
     if (&button == &hold) {
@@ -227,13 +238,9 @@ void ArpeggioAndAssignArea::BtnAssign2ParamMouseUp() {
 void ArpeggioAndAssignArea::ShowAssign2Slot(int slot) {
     TPerfBank& bank = Bank();
     const int perf = Perf();
-    Window.Controls()
-        .Get<TVurxSlider>("SwitchAssign2Layer")
-        .SetPosition(bank.GetAssign2Layer(perf, slot));
-    Window.Controls()
-        .Get<TVurxPoti>("PotiAssign2Depth")
-        .SetPosition(bank.GetAssign2Depth(perf, slot));
-    ShowListChoice(Assign2Choice, bank.GetAssign2Type(perf, slot));
+    Panel.Assign2Layer.SetPosition(bank.GetAssign2Layer(perf, slot));
+    Panel.Assign2Depth.SetPosition(bank.GetAssign2Depth(perf, slot));
+    ShowListChoice(Panel.Assign2, bank.GetAssign2Type(perf, slot));
 }
 
 void ArpeggioAndAssignArea::SwitchAssign2LayerChange(const TVurxSlider& layerSwitch) {
@@ -255,9 +262,7 @@ void ArpeggioAndAssignArea::ShowKnobSet(int knobSet) {
     for (int knob = 1; knob <= SceneKnobCount; ++knob) {
         const int value =
             knobSet == 0 ? bank.GetKnobValue(perf, knob) : bank.GetSceneKnob(perf, knobSet, knob);
-        Window.Controls()
-            .Get<TVurxPoti>(SceneKnobs[static_cast<std::size_t>(knob - 1)])
-            .SetPosition(value);
+        Panel.SceneKnobs[static_cast<std::size_t>(knob - 1)]->SetPosition(value);
     }
 }
 
@@ -270,16 +275,12 @@ void ArpeggioAndAssignArea::PotiSceneChange(const TVurxPoti& knob) {
     }
 }
 
-TVurxBtn& ArpeggioAndAssignArea::Button(const char* name) const {
-    return Window.Controls().Get<TVurxBtn>(name);
-}
-
 TPerfBank& ArpeggioAndAssignArea::Bank() {
-    return Window.State().ActiveBank();
+    return Editor.Model.State().ActiveBank();
 }
 
 int ArpeggioAndAssignArea::Perf() const {
-    return Window.State().ActPerf;
+    return Editor.Model.State().ActPerf;
 }
 
 } // namespace sonvirelle

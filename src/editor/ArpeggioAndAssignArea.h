@@ -2,11 +2,15 @@
 
 #include "EditorArea.h"
 
+#include <array>
+
 namespace sonvirelle {
 
-class TMainWindow;
+class PageControls;
+struct AreaContext;
 class TPerfBank;
 class TVurxBtn;
+class TVurxLCD;
 class TVurxPoti;
 class TVurxSlider;
 struct ListChoice;
@@ -18,7 +22,7 @@ class ArpeggioAndAssignArea : public EditorArea {
 public:
     static constexpr int SceneKnobCount = 8;
 
-    explicit ArpeggioAndAssignArea(TMainWindow& window);
+    explicit ArpeggioAndAssignArea(AreaContext& editor);
 
     void Wire() override;
     void ShowPerformance() override;
@@ -31,7 +35,35 @@ public:
     int SelectedKnobSet() const;
 
 private:
-    void ListChoiceMouseUp(const ListChoice& choice);
+    // A list choice with its button and the display it shows on.
+    struct ChoiceControls {
+        const ListChoice& Choice;
+        TVurxBtn& Button;
+        TVurxLCD& Display;
+    };
+    // The area's controls, found once when the area is made: a name the layout lacks fails there.
+    struct Controls {
+        ChoiceControls ArpType;
+        ChoiceControls ArpDivision;
+        ChoiceControls Assign1;
+        ChoiceControls Assign2;
+        TVurxPoti& Tempo;
+        TVurxBtn& MidiClock;
+        TVurxBtn& On;
+        TVurxBtn& Hold;
+        TVurxBtn& Split;
+        // BtnAssign2Param1 .. 4.
+        std::array<TVurxBtn*, 4> Assign2Slots;
+        TVurxSlider& Assign2Layer;
+        TVurxPoti& Assign2Depth;
+        // The actual values, scene 1, scene 2.
+        std::array<TVurxBtn*, 3> KnobSets;
+        // Knob numbers 1..8 in order.
+        std::array<TVurxPoti*, SceneKnobCount> SceneKnobs;
+    };
+    static Controls FindControls(const PageControls& pages);
+
+    void ListChoiceMouseUp(const ChoiceControls& choice);
     void PotiArpeggioTempoChange(const TVurxPoti& knob);
     void BtnArpeggioMidiMouseUp(const TVurxBtn& button);
     void BtnArpeggioOnOffMouseUp(const TVurxBtn& button);
@@ -41,14 +73,14 @@ private:
     void BtnSceneMouseUp();
     void PotiSceneChange(const TVurxPoti& knob);
 
-    void ShowListChoice(const ListChoice& choice, int value);
+    void ShowListChoice(const ChoiceControls& choice, int value);
     void ShowAssign2Slot(int slot);
     void ShowKnobSet(int knobSet);
-    TVurxBtn& Button(const char* name) const;
     TPerfBank& Bank();
     int Perf() const;
 
-    TMainWindow& Window;
+    AreaContext& Editor;
+    const Controls Panel;
     int TempoKept = 0;
 };
 

@@ -1,10 +1,10 @@
 #include "BankArea.h"
 
+#include "AreaContext.h"
 #include "BankFileFormat.h"
 #include "BankLists.h"
 #include "FileFilters.h"
 #include "LibraryModel.h"
-#include "TMainWindow.h"
 #include "TPerfBank.h"
 #include "UserBankTransfers.h"
 #include "ValueTables.h"
@@ -51,56 +51,72 @@ QString WithoutExtension(const QString& fileName) {
 
 } // namespace
 
-BankArea::BankArea(TMainWindow& window) : Window(window) {}
+BankArea::BankArea(AreaContext& editor) : Editor(editor), Buttons(FindControls(editor.Controls)) {}
+
+BankArea::Controls BankArea::FindControls(const PageControls& pages) {
+    const auto button = [&pages](const char* name) { return &pages.Get<TVurxBtn>(name); };
+    return {{button("BtnBank1Active"), button("BtnBank2Active")},
+            *button("BtnBEBankFileLoad"),
+            *button("BtnBEBankFileSave"),
+            *button("BtnBEBankDataInit"),
+            pages.GetNumbered<TVurxBtn, 2>("BtnBEBankSendUsr"),
+            pages.GetNumbered<TVurxBtn, 2>("BtnBEBankRecvUsr"),
+            *button("BtnBEPerfPerfEdit"),
+            *button("BtnBEPerfMove"),
+            {button("BtnBEPerfFileLoad"), button("BtnPerfLoad")},
+            {button("BtnBEPerfFileSave"), button("BtnPerfSave")},
+            {button("BtnBEPerfDataInit"), button("BtnPerfInit")},
+            *button("BtnPerfUndo")};
+}
 
 void BankArea::Wire() {
     WireList(1);
     WireList(2);
     WireButtons();
-    Window.ContextMenu().AddSection([this](QMenu& menu) { FillContextMenu(menu); });
+    Editor.View.ContextMenu().AddSection([this](QMenu& menu) { FillContextMenu(menu); });
 }
 
 void BankArea::WireList(int bankNo) {
-    QTreeWidget& list = *Window.State().BankEntry(bankNo).ListView;
+    QTreeWidget& list = Editor.Lists.List(bankNo);
     list.viewport()->setAcceptDrops(true);
     list.viewport()->installEventFilter(this);
     list.installEventFilter(this);
     QObject::connect(&list, &QTreeWidget::itemDoubleClicked, this,
                      [this, bankNo] { BankListviewDblClick(bankNo); });
-    Window.ContextMenu().Attach(list);
+    Editor.View.ContextMenu().Attach(list);
 }
 
 void BankArea::WireButtons() {
-    const auto onMouseUp = [this](const char* name, std::function<void()> handler) {
-        Window.Controls().Get<TVurxBtn>(name).OnMouseUp =
-            [handler = std::move(handler)](TVurxBtn&, Qt::MouseButton, Qt::KeyboardModifiers, int,
-                                           int) { handler(); };
+    const auto onMouseUp = [](TVurxBtn* button, std::function<void()> handler) {
+        button->OnMouseUp = [handler = std::move(handler)](TVurxBtn&, Qt::MouseButton,
+                                                           Qt::KeyboardModifiers, int,
+                                                           int) { handler(); };
     };
-    onMouseUp("BtnBank1Active", [this] { BtnBankActiveMouseUp(1); });
-    onMouseUp("BtnBank2Active", [this] { BtnBankActiveMouseUp(2); });
-    onMouseUp("BtnBEBankFileLoad", [this] { BtnBEBankFileLoadMouseUp(); });
-    onMouseUp("BtnBEBankFileSave", [this] { BtnBEBankFileSaveMouseUp(); });
-    onMouseUp("BtnBEBankDataInit", [this] { BtnBEBankDataInitMouseUp(); });
-    onMouseUp("BtnBEBankSendUsr1", [this] { BtnBEBankSendUsrMouseUp(1); });
-    onMouseUp("BtnBEBankSendUsr2", [this] { BtnBEBankSendUsrMouseUp(2); });
-    onMouseUp("BtnBEBankRecvUsr1", [this] { BtnBEBankRecvUsrMouseUp(1); });
-    onMouseUp("BtnBEBankRecvUsr2", [this] { BtnBEBankRecvUsrMouseUp(2); });
-    onMouseUp("BtnBEPerfPerfEdit", [this] { BtnBEPerfPerfEditMouseUp(); });
-    for (const char* name : {"BtnBEPerfFileLoad", "BtnPerfLoad"}) {
-        onMouseUp(name, [this] { BtnBEPerfFileLoadMouseUp(); });
+    for (const int bankNo : {1, 2}) {
+        const auto slot = static_cast<std::size_t>(bankNo - 1);
+        onMouseUp(Buttons.BankActive[slot], [this, bankNo] { BtnBankActiveMouseUp(bankNo); });
+        onMouseUp(Buttons.SendUser[slot], [this, bankNo] { BtnBEBankSendUsrMouseUp(bankNo); });
+        onMouseUp(Buttons.ReceiveUser[slot], [this, bankNo] { BtnBEBankRecvUsrMouseUp(bankNo); });
     }
-    for (const char* name : {"BtnBEPerfFileSave", "BtnPerfSave"}) {
-        onMouseUp(name, [this] { BtnBEPerfFileSaveMouseUp(); });
+    onMouseUp(&Buttons.BankFileLoad, [this] { BtnBEBankFileLoadMouseUp(); });
+    onMouseUp(&Buttons.BankFileSave, [this] { BtnBEBankFileSaveMouseUp(); });
+    onMouseUp(&Buttons.BankDataInit, [this] { BtnBEBankDataInitMouseUp(); });
+    onMouseUp(&Buttons.PerfEdit, [this] { BtnBEPerfPerfEditMouseUp(); });
+    for (TVurxBtn* button : Buttons.PerfFileLoad) {
+        onMouseUp(button, [this] { BtnBEPerfFileLoadMouseUp(); });
     }
-    for (const char* name : {"BtnBEPerfDataInit", "BtnPerfInit"}) {
-        onMouseUp(name, [this] { BtnBEPerfDataInitMouseUp(); });
+    for (TVurxBtn* button : Buttons.PerfFileSave) {
+        onMouseUp(button, [this] { BtnBEPerfFileSaveMouseUp(); });
     }
-    onMouseUp("BtnPerfUndo", [this] { BtnPerfUndoMouseUp(); });
+    for (TVurxBtn* button : Buttons.PerfDataInit) {
+        onMouseUp(button, [this] { BtnBEPerfDataInitMouseUp(); });
+    }
+    onMouseUp(&Buttons.PerfUndo, [this] { BtnPerfUndoMouseUp(); });
 }
 
 int BankArea::ListBank(const QObject* viewport) const {
     for (int bankNo : {1, 2}) {
-        if (Window.State().BankEntry(bankNo).ListView->viewport() == viewport) {
+        if (Editor.Lists.List(bankNo).viewport() == viewport) {
             return bankNo;
         }
     }
@@ -110,7 +126,7 @@ int BankArea::ListBank(const QObject* viewport) const {
 bool BankArea::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         for (int listBank : {1, 2}) {
-            if (watched == Window.State().BankEntry(listBank).ListView) {
+            if (watched == &Editor.Lists.List(listBank)) {
                 return BankListviewKey(listBank, *static_cast<QKeyEvent*>(event));
             }
         }
@@ -158,8 +174,7 @@ bool BankArea::eventFilter(QObject* watched, QEvent* event) {
         const auto fromLibrary = LibraryModel::DraggedPerformances(*drop->mimeData());
         if (!fromLibrary.empty()) {
             drop->acceptProposedAction();
-            Window.Library().Drop(bankNo,
-                                  BankLists::DropRow(*Window.State().BankEntry(bankNo).ListView, y),
+            Editor.Library().Drop(bankNo, BankLists::DropRow(Editor.Lists.List(bankNo), y),
                                   fromLibrary);
             return true;
         }
@@ -176,27 +191,27 @@ bool BankArea::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BankArea::BankListviewMouseDown(int bankNo) {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     if (state.ActBank != bankNo) {
-        BankLists::SelectListRow(*state.Active().ListView, state.ActPerf);
+        BankLists::SelectListRow(Editor.Lists.ActiveList(), state.ActPerf);
         // Selecting in the active list took the keyboard; it belongs to the list clicked, so that
         // Ctrl+C and Ctrl+V act there.
-        state.BankEntry(bankNo).ListView->setFocus(Qt::MouseFocusReason);
+        Editor.Lists.List(bankNo).setFocus(Qt::MouseFocusReason);
     }
 }
 
 void BankArea::BankListviewDblClick(int bankNo) {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     if (state.ActBank == bankNo) {
-        EditPerformance(BankLists::SelectedIndex(*state.Active().ListView));
+        EditPerformance(BankLists::SelectedIndex(Editor.Lists.ActiveList()));
         return;
     }
-    Window.ShowStatus(QStringLiteral("Bank %1 is not active").arg(BankLetter(bankNo)),
-                      QStringLiteral("%1 makes it active").arg(BankLetter(bankNo)));
+    Editor.View.ShowStatus(QStringLiteral("Bank %1 is not active").arg(BankLetter(bankNo)),
+                           QStringLiteral("%1 makes it active").arg(BankLetter(bankNo)));
 }
 
 void BankArea::BankListviewStartDrag(int bankNo) {
-    QTreeWidget& list = *Window.State().BankEntry(bankNo).ListView;
+    QTreeWidget& list = Editor.Lists.List(bankNo);
     DragSrcBank = bankNo;
     DragSrcPerf = BankLists::SelectedIndex(list);
     auto* data = new QMimeData;
@@ -210,7 +225,7 @@ void BankArea::BankListviewStartDrag(int bankNo) {
 // double-click does; Ctrl+C takes the selected performance as a drag does and Ctrl+V drops it on
 // the selected row of either list (copied, or moved with MOVE on).
 bool BankArea::BankListviewKey(int bankNo, const QKeyEvent& key) {
-    QTreeWidget& list = *Window.State().BankEntry(bankNo).ListView;
+    QTreeWidget& list = Editor.Lists.List(bankNo);
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
         BankListviewDblClick(bankNo);
         return true;
@@ -218,16 +233,16 @@ bool BankArea::BankListviewKey(int bankNo, const QKeyEvent& key) {
     if (key.matches(QKeySequence::Copy)) {
         DragSrcBank = bankNo;
         DragSrcPerf = BankLists::SelectedIndex(list);
-        Window.ShowStatus(QStringLiteral("Copied %1 %2")
-                              .arg(BankLetter(bankNo))
-                              .arg(QString::fromStdString(ThreeDigits(DragSrcPerf + 1))),
-                          QStringLiteral("Ctrl+V puts it"));
+        Editor.View.ShowStatus(QStringLiteral("Copied %1 %2")
+                                   .arg(BankLetter(bankNo))
+                                   .arg(QString::fromStdString(ThreeDigits(DragSrcPerf + 1))),
+                               QStringLiteral("Ctrl+V puts it"));
         return true;
     }
     if (key.matches(QKeySequence::Paste)) {
         if (DragSrcBank == 0) {
-            Window.ShowStatus(QStringLiteral("Nothing to paste"),
-                              QStringLiteral("Ctrl+C takes a row"));
+            Editor.View.ShowStatus(QStringLiteral("Nothing to paste"),
+                                   QStringLiteral("Ctrl+C takes a row"));
             return true;
         }
         DropBank = bankNo;
@@ -240,12 +255,12 @@ bool BankArea::BankListviewKey(int bankNo, const QKeyEvent& key) {
 
 void BankArea::BankListviewDragDrop(int bankNo, int y) {
     DropBank = bankNo;
-    DropPerf = BankLists::DropRow(*Window.State().BankEntry(bankNo).ListView, y);
+    DropPerf = BankLists::DropRow(Editor.Lists.List(bankNo), y);
     DropPerformance();
 }
 
 void BankArea::DropPerformance() {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     const bool valid = DragSrcBank != 0 && DropBank != 0 && IsValidSlot(DragSrcPerf) &&
                        IsValidSlot(DropPerf) &&
                        (DragSrcBank != DropBank || DragSrcPerf != DropPerf);
@@ -259,10 +274,8 @@ void BankArea::DropPerformance() {
             source.Bank->CopyOut(DragSrcPerf, moved);
             target.Bank->CopyIn(DropPerf, moved);
         }
-        RefreshRow(target, DropPerf);
-        if (Window.Controls().Get<TVurxBtn>("BtnBEPerfMove").Switched()) {
+        if (Buttons.PerfMove.Switched()) {
             source.Bank->InitPerformance(DragSrcPerf, false);
-            RefreshRow(source, DragSrcPerf);
             if (state.ActBank == DragSrcBank && state.ActPerf == DragSrcPerf) {
                 Reload(state.ActPerf);
             }
@@ -276,47 +289,45 @@ void BankArea::DropPerformance() {
 }
 
 void BankArea::BtnBankActiveMouseUp(int bankNo) {
-    PageControls& controls = Window.Controls();
-    controls.Get<TVurxBtn>("BtnBank1Active").SetSwitched(bankNo == 1);
-    controls.Get<TVurxBtn>("BtnBank2Active").SetSwitched(bankNo == 2);
-    EditorState& state = Window.State();
+    for (const int bank : {1, 2}) {
+        Buttons.BankActive[static_cast<std::size_t>(bank - 1)]->SetSwitched(bankNo == bank);
+    }
+    EditorState& state = Editor.Model.State();
     if (state.ActBank == bankNo) {
         return;
     }
     RestoreLayerSwitches();
     state.ActBank = bankNo;
     // With no row selected in the newly active list, the slot number being edited is kept.
-    const int selected = BankLists::SelectedIndex(*state.Active().ListView);
+    const int selected = BankLists::SelectedIndex(Editor.Lists.ActiveList());
     Reload(selected < 0 ? state.ActPerf : selected);
 }
 
 void BankArea::BtnBEBankFileLoadMouseUp() {
-    TPerfBankArray& active = Window.State().Active();
-    const auto answer = Window.UserPrompts().AskFile(
-        {false, BankOpenFilters(), DirectoryOf(active.FileName), QString()});
+    TPerfBankArray& active = Editor.Model.State().Active();
+    const auto answer =
+        Editor.Prompts.AskFile({false, BankOpenFilters(), DirectoryOf(active.FileName), QString()});
     if (!answer) {
         return;
     }
-    QCoreApplication::processEvents();
     LoadBankFile(answer->File);
 }
 
 void BankArea::LoadBankFile(const QString& file) {
-    TPerfBankArray& active = Window.State().Active();
+    TPerfBankArray& active = Editor.Model.State().Active();
     if (!active.Bank->LoadBankFile(file.toStdString())) {
         return;
     }
-    active.FileName = file;
-    active.MarkSaved();
-    Window.Library().RecordBank(*active.Bank, ActualFile(file, BankExtension), SeenHow::Loaded);
-    BankLists::FillBankList(active);
+    Editor.Model.SetFileName(Editor.Model.State().ActBank, file);
+    Editor.Model.MarkSaved(Editor.Model.State().ActBank);
+    Editor.Library().RecordBank(*active.Bank, ActualFile(file, BankExtension), SeenHow::Loaded);
     Reload(0);
 }
 
 void BankArea::OpenFile(const QString& path) {
     // No gesture on the window opens the file: what was edited before is a step of its own, and
     // the file is one more.
-    Window.Steps().CloseGesture();
+    Editor.Steps().CloseGesture();
     const std::string name = path.toStdString();
     const bool bank = TPerfBank::ForceExtension(name, BankExtension) == name;
     if (bank) {
@@ -324,13 +335,13 @@ void BankArea::OpenFile(const QString& path) {
     } else {
         LoadPerformanceFile(path); // refuses any other kind with its message
     }
-    Window.Steps().CommitStep(bank ? QStringLiteral("Bank load")
+    Editor.Steps().CommitStep(bank ? QStringLiteral("Bank load")
                                    : QStringLiteral("Performance load"));
 }
 
 void BankArea::BtnBEBankFileSaveMouseUp() {
-    TPerfBankArray& active = Window.State().Active();
-    const auto answer = Window.UserPrompts().AskFile(
+    TPerfBankArray& active = Editor.Model.State().Active();
+    const auto answer = Editor.Prompts.AskFile(
         {true, BankSaveFilters(), QString(), WithoutExtension(active.FileName)});
     if (!answer) {
         return;
@@ -340,39 +351,37 @@ void BankArea::BtnBEBankFileSaveMouseUp() {
     if (!active.Bank->SaveBankFile(answer->File.toStdString(), asMidiFile, userBank)) {
         return;
     }
-    Window.Library().RecordBank(
+    Editor.Library().RecordBank(
         *active.Bank, ActualFile(answer->File, asMidiFile ? MidiExtension : BankExtension),
         SeenHow::Saved);
-    active.FileName = answer->File;
-    active.MarkSaved();
-    BankLists::FillBankList(active);
+    Editor.Model.SetFileName(Editor.Model.State().ActBank, answer->File);
+    Editor.Model.MarkSaved(Editor.Model.State().ActBank);
 }
 
 void BankArea::BtnBEBankDataInitMouseUp() {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     for (int slot = 0; slot < BankSize; ++slot) {
         state.ActiveBank().InitPerformance(slot, false);
     }
-    BankLists::FillBankList(state.Active());
     Reload(state.ActPerf);
 }
 
 void BankArea::BtnBEBankSendUsrMouseUp(int userBank) {
-    Window.Transfers().Send(userBank, TransferOptions::AllSlots());
+    Editor.Transfers().Send(userBank, TransferOptions::AllSlots());
 }
 
 void BankArea::BtnBEBankRecvUsrMouseUp(int userBank) {
-    Window.State().Active().FileName = QStringLiteral("User-%1").arg(userBank);
-    Window.StartUserBankReceive(userBank);
+    Editor.Model.SetFileName(Editor.Model.State().ActBank, QStringLiteral("User-%1").arg(userBank));
+    Editor.View.StartUserBankReceive(userBank, TransferOptions::AllSlots());
 }
 
 void BankArea::FillContextMenu(QMenu& menu) {
-    const std::vector<int> selected = BankLists::SelectedIndexes(*Window.State().Active().ListView);
-    UserBankTransfers& transfers = Window.Transfers();
+    const std::vector<int> selected = BankLists::SelectedIndexes(Editor.Lists.ActiveList());
+    UserBankTransfers& transfers = Editor.Transfers();
     for (const int userBank : {1, 2}) {
         QAction* receive = menu.addAction(
             QStringLiteral("Receive selected slots from User-%1").arg(userBank),
-            [this, userBank, selected] { Window.StartUserBankReceive(userBank, selected); });
+            [this, userBank, selected] { Editor.View.StartUserBankReceive(userBank, selected); });
         receive->setEnabled(!selected.empty());
     }
     for (const int userBank : {1, 2}) {
@@ -392,7 +401,7 @@ void BankArea::FillContextMenu(QMenu& menu) {
                 .arg(userBank)
                 .arg(QString::fromStdString(ThreeDigits(transfers.ResumeSlots().front() + 1))),
             [this, userBank, slotNumbers = transfers.ResumeSlots()] {
-                Window.StartUserBankReceive(userBank, slotNumbers);
+                Editor.View.StartUserBankReceive(userBank, slotNumbers);
             });
     }
     for (const int userBank : {1, 2}) {
@@ -402,44 +411,41 @@ void BankArea::FillContextMenu(QMenu& menu) {
 }
 
 void BankArea::RestoreFromBackup(int userBank) {
-    const auto answer = Window.UserPrompts().AskFile(
+    const auto answer = Editor.Prompts.AskFile(
         {false, BankOpenFilters(), UserBankTransfers::BackupFolder(), QString()});
     if (answer) {
-        Window.Transfers().Restore(userBank, answer->File);
+        Editor.Transfers().Restore(userBank, answer->File);
     }
 }
 
 void BankArea::BtnBEPerfPerfEditMouseUp() {
-    EditorState& state = Window.State();
-    EditPerformance(BankLists::SelectedIndex(*state.Active().ListView));
+    EditPerformance(BankLists::SelectedIndex(Editor.Lists.ActiveList()));
 }
 
 void BankArea::BtnBEPerfFileLoadMouseUp() {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     const auto answer =
-        Window.UserPrompts().AskFile({false, PerformanceFilters(), state.LastDir, QString()});
+        Editor.Prompts.AskFile({false, PerformanceFilters(), state.LastDir, QString()});
     if (!answer) {
         return;
     }
-    QCoreApplication::processEvents();
     LoadPerformanceFile(answer->File);
 }
 
 void BankArea::LoadPerformanceFile(const QString& file) {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     state.LastDir = QFileInfo(file).path();
     if (!state.ActiveBank().LoadPerformanceFile(state.ActPerf, file.toStdString())) {
         return;
     }
-    Window.Library().RecordPerformance(state.ActiveBank(), state.ActPerf, file, SeenHow::Loaded);
+    Editor.Library().RecordPerformance(state.ActiveBank(), state.ActPerf, file, SeenHow::Loaded);
     // The loaded performance is the one shown and sent, whichever row was clicked last.
-    RefreshRow(state.Active(), state.ActPerf);
     Reload(state.ActPerf);
 }
 
 void BankArea::BtnBEPerfFileSaveMouseUp() {
-    EditorState& state = Window.State();
-    const int slot = BankLists::SelectedIndex(*state.Active().ListView);
+    EditorState& state = Editor.Model.State();
+    const int slot = BankLists::SelectedIndex(Editor.Lists.ActiveList());
     if (!IsValidSlot(slot)) {
         return;
     }
@@ -448,7 +454,7 @@ void BankArea::BtnBEPerfFileSaveMouseUp() {
                        QString::fromStdString(bank.GetPerfName(slot)).trimmed();
     // A name is not a path: a slash in it must not send the file into another folder.
     proposal.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const auto answer = Window.UserPrompts().AskFile(
+    const auto answer = Editor.Prompts.AskFile(
         {true, PerformanceFilters(), state.LastDir, QDir(state.LastDir).filePath(proposal)});
     if (!answer) {
         return;
@@ -456,7 +462,7 @@ void BankArea::BtnBEPerfFileSaveMouseUp() {
     const int kind = answer->FilterIndex == 2 ? SysExFileKind : PerformanceFileKind;
     if (bank.SavePerformanceFile(slot, answer->File.toStdString(), kind)) {
         state.LastDir = QFileInfo(answer->File).path();
-        Window.Library().RecordPerformance(
+        Editor.Library().RecordPerformance(
             bank, slot,
             ActualFile(answer->File, kind == SysExFileKind ? SysExExtension : PerformanceExtension),
             SeenHow::Saved);
@@ -464,29 +470,27 @@ void BankArea::BtnBEPerfFileSaveMouseUp() {
 }
 
 void BankArea::BtnBEPerfDataInitMouseUp() {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     const int slot =
-        BankPageShown() ? BankLists::SelectedIndex(*state.Active().ListView) : state.ActPerf;
+        BankPageShown() ? BankLists::SelectedIndex(Editor.Lists.ActiveList()) : state.ActPerf;
     if (!IsValidSlot(slot)) {
         return;
     }
     state.ActiveBank().InitPerformance(slot, false);
-    RefreshRow(state.Active(), slot);
     if (slot == state.ActPerf) {
         Reload(slot);
     }
 }
 
 void BankArea::BtnPerfUndoMouseUp() {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     state.ActiveBank().CopyIn(state.ActPerf, state.UndoPerf);
-    RefreshRow(state.Active(), state.ActPerf);
     // The restored performance is the one shown and sent.
     Reload(state.ActPerf);
 }
 
 void BankArea::EditPerformance(int index) {
-    if (!IsValidSlot(index) || index == Window.State().ActPerf) {
+    if (!IsValidSlot(index) || index == Editor.Model.State().ActPerf) {
         return;
     }
     RestoreLayerSwitches();
@@ -494,7 +498,7 @@ void BankArea::EditPerformance(int index) {
 }
 
 void BankArea::RestoreLayerSwitches() {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
         state.ActiveBank().SetLayerSwitch(state.ActPerf, layer,
                                           state.LayerOnSaved[static_cast<std::size_t>(layer - 1)]);
@@ -502,18 +506,13 @@ void BankArea::RestoreLayerSwitches() {
 }
 
 void BankArea::Reload(int index) {
-    Window.SelectPerformance(index);
-    Window.ShowPerformance();
-}
-
-void BankArea::RefreshRow(TPerfBankArray& bank, int index) {
-    BankLists::SetListRow(*bank.ListView, index,
-                          QString::fromStdString(bank.Bank->GetPerfName(index)),
-                          Abbreviation(*bank.Bank, index));
+    Editor.View.SelectPerformance(index);
+    Editor.View.ShowPerformance();
 }
 
 bool BankArea::BankPageShown() const {
-    const QWidget* panel = Window.findChild<QWidget*>(QStringLiteral("PanelBankEdit"));
+    const QWidget* panel =
+        Editor.View.Widget().findChild<QWidget*>(QStringLiteral("PanelBankEdit"));
     return panel != nullptr && !panel->isHidden();
 }
 

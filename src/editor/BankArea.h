@@ -6,13 +6,17 @@
 #include <QPoint>
 #include <QString>
 
+#include <array>
+
 class QKeyEvent;
 class QMenu;
 class QTreeWidget;
 
 namespace sonvirelle {
 
-class TMainWindow;
+class PageControls;
+struct AreaContext;
+class TVurxBtn;
 struct TPerfBankArray;
 
 // The bank page: the two bank lists with selection, double-click and drag and drop, the active
@@ -22,7 +26,7 @@ class BankArea : public QObject, public EditorArea {
 public:
     static constexpr const char* DragFormat = "application/x-sonvirelle-performance";
 
-    explicit BankArea(TMainWindow& window);
+    explicit BankArea(AreaContext& editor);
 
     void Wire() override;
 
@@ -36,6 +40,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The area's buttons, found once when the area is made: a name the layout lacks fails there.
+    // Pairs are indexed by bank or user bank 1 and 2, or are the bank page's button and the
+    // performance page's one.
+    struct Controls {
+        std::array<TVurxBtn*, 2> BankActive;
+        TVurxBtn& BankFileLoad;
+        TVurxBtn& BankFileSave;
+        TVurxBtn& BankDataInit;
+        std::array<TVurxBtn*, 2> SendUser;
+        std::array<TVurxBtn*, 2> ReceiveUser;
+        TVurxBtn& PerfEdit;
+        TVurxBtn& PerfMove;
+        std::array<TVurxBtn*, 2> PerfFileLoad;
+        std::array<TVurxBtn*, 2> PerfFileSave;
+        std::array<TVurxBtn*, 2> PerfDataInit;
+        TVurxBtn& PerfUndo;
+    };
+    static Controls FindControls(const PageControls& pages);
+
     void BankListviewMouseDown(int bankNo);
     void BankListviewDblClick(int bankNo);
     void BankListviewStartDrag(int bankNo);
@@ -67,11 +90,11 @@ private:
     void EditPerformance(int index);
     void RestoreLayerSwitches();
     void Reload(int index);
-    void RefreshRow(TPerfBankArray& bank, int index);
     int ListBank(const QObject* viewport) const;
     bool BankPageShown() const;
 
-    TMainWindow& Window;
+    AreaContext& Editor;
+    const Controls Buttons;
     int DragSrcBank = 0;
     int DragSrcPerf = 0;
     int DropBank = 0;

@@ -1,7 +1,7 @@
 #include "BankLists.h"
 
 #include "Controls.h"
-#include "EditorState.h"
+#include "EditorModel.h"
 #include "TPerfBank.h"
 #include "ValueTables.h"
 #include "VoiceCatalogue.h"
@@ -57,17 +57,8 @@ void ZoomBankList(QTreeWidget& listView, double zoom) {
     }
 }
 
-void FillBankList(TPerfBankArray& bank) {
-    for (int slot = 0; slot < BankSize; ++slot) {
-        RefreshRow(bank, slot);
-    }
-    if (bank.NameLabel != nullptr) {
-        bank.NameLabel->SetText(bank.ShownName());
-    }
-}
-
-void RefreshRow(TPerfBankArray& bank, int index) {
-    SetListRow(*bank.ListView, index, QString::fromStdString(bank.Bank->GetPerfName(index)),
+void RefreshRow(QTreeWidget& listView, TPerfBankArray& bank, int index) {
+    SetListRow(listView, index, QString::fromStdString(bank.Bank->GetPerfName(index)),
                QString::fromStdString(CategoryCode(bank.Bank->GetCategory(index))));
 }
 
@@ -118,3 +109,49 @@ int DropRow(const QTreeWidget& listView, int y) {
 }
 
 } // namespace sonvirelle::BankLists
+
+namespace sonvirelle {
+
+BankListViews::BankListViews(EditorModel& model, View bank1, View bank2)
+    : Model(model), Views{bank1, bank2} {
+    connect(&Model, &EditorModel::SlotsChanged, this,
+            [this](int bankNo, int slot) { SlotsChanged(bankNo, slot); });
+    connect(&Model, &EditorModel::PerformanceSelected, this,
+            [this](int bankNo, int slot) { BankLists::SelectListRow(List(bankNo), slot); });
+    connect(&Model, &EditorModel::MarksChanged, this, [this] { RefreshNames(); });
+    Fill(1);
+    Fill(2);
+}
+
+QTreeWidget& BankListViews::ActiveList() const {
+    return List(Model.State().ActBank);
+}
+
+void BankListViews::Fill(int bankNo) {
+    for (int slot = 0; slot < BankSize; ++slot) {
+        RefreshRow(bankNo, slot);
+    }
+    RefreshNames();
+}
+
+void BankListViews::RefreshRow(int bankNo, int index) {
+    BankLists::RefreshRow(List(bankNo), Model.State().BankEntry(bankNo), index);
+}
+
+void BankListViews::SlotsChanged(int bankNo, int slot) {
+    if (slot == TPerfBank::AllSlots) {
+        Fill(bankNo);
+    } else {
+        RefreshRow(bankNo, slot);
+    }
+}
+
+void BankListViews::RefreshNames() {
+    for (int bankNo : {1, 2}) {
+        if (TVurxLabel* label = Views[static_cast<std::size_t>(bankNo - 1)].Name) {
+            label->SetText(Model.ShownName(bankNo));
+        }
+    }
+}
+
+} // namespace sonvirelle

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QObject>
+
+#include <array>
 #include <vector>
 
 class QString;
@@ -7,6 +10,8 @@ class QTreeWidget;
 
 namespace sonvirelle {
 
+class EditorModel;
+class TVurxLabel;
 struct TPerfBankArray;
 
 // The bank lists: 128 rows of slot number, category abbreviation and name.
@@ -18,11 +23,9 @@ void PrepareBankList(QTreeWidget& listView);
 // Column widths and row heights at a zoom of the window (1 at 100 %): the list shows the same
 // rows at any size.
 void ZoomBankList(QTreeWidget& listView, double zoom);
-// Every row from the bank, then the bank's name label from its file name.
-void FillBankList(TPerfBankArray& bank);
 void SetListRow(QTreeWidget& listView, int index, const QString& name, const QString& abbreviation);
 // Row index from what the bank holds in that slot now.
-void RefreshRow(TPerfBankArray& bank, int index);
+void RefreshRow(QTreeWidget& listView, TPerfBankArray& bank, int index);
 // Selects row index, makes it the current row and scrolls it into view.
 void SelectListRow(QTreeWidget& listView, int index);
 // The selected row, or -1.
@@ -38,5 +41,30 @@ inline constexpr int RowHeight = 12;
 inline constexpr int VisibleRows = 16;
 
 } // namespace BankLists
+
+// The two bank lists and their name labels, following the model: a changed slot's row, a
+// replaced bank's every row, the selected performance's row and the unsaved marks.
+class BankListViews : public QObject {
+public:
+    struct View {
+        QTreeWidget* List = nullptr;
+        TVurxLabel* Name = nullptr;
+    };
+
+    BankListViews(EditorModel& model, View bank1, View bank2);
+
+    QTreeWidget& List(int bankNo) const { return *Views[bankNo == 2 ? 1 : 0].List; }
+    QTreeWidget& ActiveList() const;
+    // Every row of bank 1 or 2 from the model, and its name label.
+    void Fill(int bankNo);
+    void RefreshRow(int bankNo, int index);
+
+private:
+    void SlotsChanged(int bankNo, int slot);
+    void RefreshNames();
+
+    EditorModel& Model;
+    std::array<View, 2> Views;
+};
 
 } // namespace sonvirelle

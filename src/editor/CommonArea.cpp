@@ -1,8 +1,8 @@
 #include "CommonArea.h"
 
+#include "AreaContext.h"
 #include "BankLists.h"
 #include "PerformanceRecord.h"
-#include "TMainWindow.h"
 #include "TPerfBank.h"
 #include "VoiceCatalogue.h"
 
@@ -62,8 +62,7 @@ QString TableEntry(const ValueTable& table, int index) {
                : QString();
 }
 
-CommonArea::CommonArea(TMainWindow& window)
-    : Window(window), LCDPerformance(window.Controls().Get<TVurxLCD>("LCDPerformance")) {
+CommonArea::CommonArea(AreaContext& editor) : Editor(editor), Panel(FindControls(editor.Controls)) {
     CursorTimer.setSingleShot(true);
     connect(&CursorTimer, &QTimer::timeout, this, [this] { CursorTimerTimer(); });
 }
@@ -74,33 +73,31 @@ CommonArea::~CommonArea() {
     }
 }
 
+CommonArea::Controls CommonArea::FindControls(const PageControls& pages) {
+    return {pages.Get<TVurxLCD>("LCDPerformance"),     pages.Get<TVurxBtn>("BtnPerfName"),
+            pages.Get<TVurxBtn>("BtnPerfCath"),        pages.Get<TVurxSlider>("SliderMasterVolume"),
+            pages.Get<TVurxPoti>("PotiMainPitchBend"), pages.Get<TVurxPoti>("PotiMainPortaTm")};
+}
+
 void CommonArea::Wire() {
-    PageControls& controls = Window.Controls();
-    controls.Get<TVurxBtn>("BtnPerfName").OnMouseUp = [this](TVurxBtn&, Qt::MouseButton,
-                                                             Qt::KeyboardModifiers, int,
-                                                             int) { BtnPerfNameMouseUp(); };
-    controls.Get<TVurxBtn>("BtnPerfCath").OnMouseUp = [this](TVurxBtn&, Qt::MouseButton,
-                                                             Qt::KeyboardModifiers, int,
-                                                             int) { BtnPerfCathMouseUp(); };
-    controls.Get<TVurxSlider>("SliderMasterVolume").OnChange = [this](TVurxSlider& slider) {
-        SliderMasterVolumeChange(slider);
+    Panel.Name.OnMouseUp = [this](TVurxBtn&, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        BtnPerfNameMouseUp();
     };
-    controls.Get<TVurxPoti>("PotiMainPitchBend").OnChange = [this](TVurxPoti& knob) {
-        PotiMainPitchBendChange(knob);
+    Panel.Category.OnMouseUp = [this](TVurxBtn&, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        BtnPerfCathMouseUp();
     };
-    controls.Get<TVurxPoti>("PotiMainPortaTm").OnChange = [this](TVurxPoti& knob) {
-        PotiMainPortaTmChange(knob);
-    };
+    Panel.MasterVolume.OnChange = [this](TVurxSlider& slider) { SliderMasterVolumeChange(slider); };
+    Panel.PitchBend.OnChange = [this](TVurxPoti& knob) { PotiMainPitchBendChange(knob); };
+    Panel.PortaTime.OnChange = [this](TVurxPoti& knob) { PotiMainPortaTmChange(knob); };
     qApp->installEventFilter(this);
 }
 
 void CommonArea::ShowPerformance() {
     TPerfBank& bank = Bank();
     const int perf = Perf();
-    PageControls& controls = Window.Controls();
-    controls.Get<TVurxSlider>("SliderMasterVolume").SetPositionReverse(bank.GetMasterVolume(perf));
-    controls.Get<TVurxPoti>("PotiMainPitchBend").SetPosition(bank.GetPitchBendRange(perf));
-    controls.Get<TVurxPoti>("PotiMainPortaTm").SetPosition(bank.GetPortaTime(perf));
+    Panel.MasterVolume.SetPositionReverse(bank.GetMasterVolume(perf));
+    Panel.PitchBend.SetPosition(bank.GetPitchBendRange(perf));
+    Panel.PortaTime.SetPosition(bank.GetPortaTime(perf));
 }
 
 void CommonArea::BtnPerfNameMouseUp() {
@@ -119,8 +116,8 @@ void CommonArea::CursorTimerTimer() {
 }
 
 void CommonArea::ShowNameLine() {
-    LCDPerformance.SetLine(1, QString::fromStdString(ThreeDigits(Perf() + 1)) + u' ' + EditText +
-                                  (CursorOn ? QStringLiteral("_") : QString()));
+    Panel.Display.SetLine(1, QString::fromStdString(ThreeDigits(Perf() + 1)) + u' ' + EditText +
+                                 (CursorOn ? QStringLiteral("_") : QString()));
 }
 
 bool CommonArea::eventFilter(QObject*, QEvent* event) {
@@ -194,7 +191,7 @@ void CommonArea::EndNameEntry() {
     bank.SetPerfName(perf, EditText.toStdString());
     UpdateListRow(EditText, bank.GetCategory(perf));
     // The keys typed may each have looked like a gesture of their own; the name is one step.
-    Window.Steps().CommitStep(QStringLiteral("Performance name"));
+    Editor.Steps().CommitStep(QStringLiteral("Performance name"));
 }
 
 void CommonArea::TypeNameKey(int keyCode) {
@@ -211,20 +208,20 @@ void CommonArea::TypeNameKey(int keyCode) {
 }
 
 void CommonArea::UpdateListRow(const QString& name, int category) {
-    if (QTreeWidget* list = Window.State().Active().ListView) {
-        BankLists::SetListRow(*list, Perf(), name, QString::fromStdString(CategoryCode(category)));
-    }
+    BankLists::SetListRow(Editor.Lists.ActiveList(), Perf(), name,
+                          QString::fromStdString(CategoryCode(category)));
 }
 
 void CommonArea::BtnPerfCathMouseUp() {
     TPerfBank& bank = Bank();
     const int perf = Perf();
-    const int choice = Window.PopupChoice(PopupItems(Categories()), bank.GetCategory(perf) + 1, 32);
+    const int choice =
+        Editor.View.PopupChoice(PopupItems(Categories()), bank.GetCategory(perf) + 1, 32);
     if (choice <= 0) {
         return;
     }
     bank.SetCategory(perf, choice - 1);
-    LCDPerformance.SetLine(2, TableEntry(Categories(), choice - 1));
+    Panel.Display.SetLine(2, TableEntry(Categories(), choice - 1));
     UpdateListRow(QString::fromStdString(bank.GetPerfName(perf)), choice - 1);
 }
 
@@ -241,11 +238,11 @@ void CommonArea::PotiMainPortaTmChange(const TVurxPoti& knob) {
 }
 
 TPerfBank& CommonArea::Bank() {
-    return Window.State().ActiveBank();
+    return Editor.Model.State().ActiveBank();
 }
 
 int CommonArea::Perf() const {
-    return Window.State().ActPerf;
+    return Editor.Model.State().ActPerf;
 }
 
 } // namespace sonvirelle

@@ -12,8 +12,10 @@ class QKeyEvent;
 
 namespace sonvirelle {
 
-class TMainWindow;
+class PageControls;
+struct AreaContext;
 class TPerfBank;
+class TVurxBtn;
 class TVurxLCD;
 class TVurxPoti;
 class TVurxSlider;
@@ -31,7 +33,7 @@ class CommonArea : public QObject, public EditorArea {
 public:
     static constexpr int CursorBlinkMs = 200;
 
-    explicit CommonArea(TMainWindow& window);
+    explicit CommonArea(AreaContext& editor);
     ~CommonArea() override;
 
     void Wire() override;
@@ -63,8 +65,19 @@ private:
     TPerfBank& Bank();
     int Perf() const;
 
-    TMainWindow& Window;
-    TVurxLCD& LCDPerformance;
+    // The area's controls, found once when the area is made: a name the layout lacks fails there.
+    struct Controls {
+        TVurxLCD& Display;
+        TVurxBtn& Name;
+        TVurxBtn& Category;
+        TVurxSlider& MasterVolume;
+        TVurxPoti& PitchBend;
+        TVurxPoti& PortaTime;
+    };
+    static Controls FindControls(const PageControls& pages);
+
+    AreaContext& Editor;
+    const Controls Panel;
     QTimer CursorTimer;
     bool Editing = false;
     QString EditText;

@@ -1,15 +1,13 @@
 #include "EditHistory.h"
 
-#include "BankLists.h"
+#include "EditSteps.h"
+#include "EditorView.h"
 #include "PageLayout.h"
-#include "StepReplay.h"
-#include "TMainWindow.h"
-#include "TPerfBank.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTreeWidget>
+#include <QWidget>
 
 #include <map>
 #include <string_view>
@@ -63,46 +61,57 @@ bool StartsGesture(const QEvent& event) {
 
 } // namespace
 
-EditHistory::EditHistory(TMainWindow& window)
-    : QObject(&window), Window(window), UndoItem(new QAction(&window)),
-      RedoItem(new QAction(&window)) {
+EditHistory::EditHistory(EditSteps& steps, EditorView& view)
+    : QObject(&view.Widget()), Recorder(steps), View(view), UndoItem(new QAction(&view.Widget())),
+      RedoItem(new QAction(&view.Widget())) {
     UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     RedoItem->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* action : {UndoItem, RedoItem}) {
         action->setShortcutContext(Qt::WindowShortcut);
-        window.addAction(action);
+        view.Widget().addAction(action);
     }
     connect(UndoItem, &QAction::triggered, this, [this] { Undo(); });
     connect(RedoItem, &QAction::triggered, this, [this] { Redo(); });
+    connect(&Recorder, &EditSteps::Changed, this, [this] { RefreshActions(); });
+    Recorder.GestureHeld = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
     qApp->installEventFilter(this);
     RefreshActions();
 }
 
 EditHistory::~EditHistory() {
+    Recorder.GestureHeld = nullptr;
     if (qApp != nullptr) {
         qApp->removeEventFilter(this);
     }
 }
 
-BankPair EditHistory::Banks() const {
-    EditorState& state = Window.State();
-    return {state.BankEntry(1).Bank.get(), state.BankEntry(2).Bank.get()};
-}
-
 void EditHistory::Restart() {
-    List.Clear();
-    OpenName.clear();
-    if (Banks()[0] != nullptr && Banks()[1] != nullptr) {
-        Recorder.Rebase(Banks());
-    }
-    RefreshActions();
+    Recorder.Restart();
 }
 
 void EditHistory::Resume(std::vector<HistoryStep> steps, std::size_t done) {
-    Restart();
-    List.Load(std::move(steps), done);
-    RefreshActions();
+    Recorder.Resume(std::move(steps), done);
+}
+
+void EditHistory::CommitStep(const QString& name) {
+    Recorder.CommitStep(name);
+}
+
+void EditHistory::Settle() {
+    Recorder.Settle();
+}
+
+void EditHistory::CloseGesture() {
+    Recorder.CloseGesture();
+}
+
+void EditHistory::RebaseSlot(int bank, int slot, const PerformanceRecord& record) {
+    Recorder.RebaseSlot(bank, slot, record);
+}
+
+History& EditHistory::Steps() {
+    return Recorder.Steps();
 }
 
 QString EditHistory::GestureName(const QWidget* widget) {
@@ -123,100 +132,30 @@ bool EditHistory::eventFilter(QObject* watched, QEvent* event) {
         const auto* widget = static_cast<const QWidget*>(watched);
         // Keys go to the window itself when no control has the focus; they start no gesture
         // there, or typing a name would close a step at every letter.
-        const bool control = widget != &Window && Window.isAncestorOf(widget);
-        if (control && Banks()[0] != nullptr) {
-            Begin(event->type() == QEvent::Drop ? QStringLiteral("Drag and drop")
-                                                : GestureName(widget));
+        if (widget != &View.Widget() && View.Widget().isAncestorOf(widget)) {
+            Recorder.Begin(event->type() == QEvent::Drop ? QStringLiteral("Drag and drop")
+                                                         : GestureName(widget));
         }
     }
     return false;
 }
 
-void EditHistory::Begin(const QString& name) {
-    Record(OpenName);
-    OpenName = name;
-}
-
-void EditHistory::CommitStep(const QString& name) {
-    Record(name);
-    OpenName.clear();
-}
-
-void EditHistory::Settle() {
-    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
-        Record(OpenName);
-    }
-}
-
-void EditHistory::CloseGesture() {
-    Record(OpenName);
-    OpenName.clear();
-}
-
-void EditHistory::RebaseSlot(int bank, int slot, const PerformanceRecord& record) {
-    Recorder.RebaseSlot(bank, slot, record);
-}
-
-void EditHistory::Record(const QString& name) {
-    if (OnBeforeStep) {
-        OnBeforeStep();
-    }
-    if (Banks()[0] == nullptr || Banks()[1] == nullptr || !Recorder.Changed(Banks())) {
-        return;
-    }
-    List.Record(
-        Recorder.Take(Banks(), (name.isEmpty() ? QStringLiteral("Edit") : name).toStdString()));
-    RefreshActions();
-    if (OnChanged) {
-        OnChanged();
-    }
-}
-
 void EditHistory::Undo() {
-    Replay(true);
+    Replayed(true, Recorder.Undo());
 }
 
 void EditHistory::Redo() {
-    Replay(false);
+    Replayed(false, Recorder.Redo());
 }
 
-void EditHistory::Replay(bool undo) {
-    if (Banks()[0] == nullptr || Banks()[1] == nullptr) {
-        return;
-    }
-    if (OnBeforeReplay) {
-        OnBeforeReplay();
-    }
-    // The gesture still open is a step of its own, so it is the first one undone.
-    Record(OpenName);
-    OpenName.clear();
-    const HistoryStep* step = undo ? List.Undo() : List.Redo();
-    if (step == nullptr) {
-        return;
-    }
-    EditorState& state = Window.State();
-    ReplayStep(*step, undo, {state.BankEntry(1).Bank.get(), state.BankEntry(2).Bank.get()},
-               {state.ActBank, state.ActPerf});
-    Recorder.Rebase(Banks());
-    bool editedChanged = false;
-    for (const SlotChange& change : step->Changes) {
-        TPerfBankArray& entry = state.BankEntry(change.Bank);
-        BankLists::RefreshRow(entry, change.Slot);
-        editedChanged |= change.Bank == state.ActBank && change.Slot == state.ActPerf;
-    }
-    if (editedChanged) {
-        Window.ReshowPerformance();
-    }
-    Window.ShowStatus(undo ? QStringLiteral("Undo") : QStringLiteral("Redo"),
-                      QString::fromStdString(step->Name));
-    RefreshActions();
-    if (OnChanged) {
-        OnChanged();
+void EditHistory::Replayed(bool undo, const std::optional<QString>& name) {
+    if (name) {
+        View.ShowStatus(undo ? QStringLiteral("Undo") : QStringLiteral("Redo"), *name);
     }
 }
 
 void EditHistory::PrepareActions() {
-    Settle();
+    Recorder.Settle();
     RefreshActions();
 }
 
@@ -224,10 +163,10 @@ void EditHistory::RefreshActions() {
     const auto text = [](const QString& verb, const HistoryStep* step) {
         return step == nullptr ? verb : verb + u' ' + QString::fromStdString(step->Name);
     };
-    UndoItem->setText(text(QStringLiteral("Undo"), List.NextUndo()));
-    RedoItem->setText(text(QStringLiteral("Redo"), List.NextRedo()));
+    UndoItem->setText(text(QStringLiteral("Undo"), Steps().NextUndo()));
+    RedoItem->setText(text(QStringLiteral("Redo"), Steps().NextRedo()));
     // Undo stays enabled: a gesture not closed yet is undone before the list shows it.
-    RedoItem->setEnabled(List.NextRedo() != nullptr);
+    RedoItem->setEnabled(Steps().NextRedo() != nullptr);
 }
 
 } // namespace sonvirelle

@@ -3,11 +3,11 @@
 namespace sonvirelle {
 
 class BankArea;
-class TMainWindow;
+class EditorView;
 
 // Adds every page area of the editor to the window, each with its handlers wired. The program
 // and the window tests call it right after creating the window. The bank page's area is returned:
 // the program opens the files it was started with through it.
-BankArea& AddEditorAreas(TMainWindow& window);
+BankArea& AddEditorAreas(EditorView& window);
 
 } // namespace sonvirelle

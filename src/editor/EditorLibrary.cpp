@@ -1,23 +1,26 @@
 #include "EditorLibrary.h"
 
-#include "BankLists.h"
+#include "AreaContext.h"
+#include "EditHistory.h"
+#include "EditorModel.h"
+#include "EditorView.h"
+#include "LibraryRecorder.h"
 #include "LibraryWindow.h"
-#include "TMainWindow.h"
 #include "TPerfBank.h"
 
 #include <QLineEdit>
 
-#include <numeric>
-
 namespace sonvirelle {
 
-EditorLibrary::EditorLibrary(TMainWindow& window, QString fileName)
-    : Editor(window), FileName(std::move(fileName)), Hearing(window) {
+EditorLibrary::EditorLibrary(AreaContext& context, LibraryRecorder& recorder)
+    : Editor(context), Recorder(recorder), Hearing(context) {
     Hearing.OnStopped = [this] {
         if (View != nullptr) {
             View->AuditionStopped();
         }
     };
+    QObject::connect(&Recorder, &LibraryRecorder::Recorded, &Editor.View.Widget(),
+                     [this](const QString& problem) { Recorded(problem); });
 }
 
 EditorLibrary::~EditorLibrary() {
@@ -29,66 +32,40 @@ EditorLibrary::~EditorLibrary() {
     delete View;
 }
 
-bool EditorLibrary::Usable() {
-    if (!OpenTried) {
-        OpenTried = true;
-        if (FileName.isEmpty()) {
-            return false;
-        }
-        if (!Books.Open(FileName)) {
-            Editor.UserPrompts().ShowError(
-                QStringLiteral("The library %1 cannot be used: %2\n\nThe editor works on without "
-                               "it; the file is left as it is.")
-                    .arg(FileName, Books.Error()),
-                QStringLiteral("Library"));
-        }
-    }
-    return Books.IsOpen();
+LibraryStore& EditorLibrary::Store() {
+    return Recorder.Store();
 }
 
 void EditorLibrary::RecordSlots(TPerfBank& bank, const std::vector<int>& slotNumbers,
                                 const QString& place, SeenHow how) {
-    if (slotNumbers.empty() || !Usable()) {
-        return;
-    }
-    std::vector<Sighting> sightings;
-    sightings.reserve(slotNumbers.size());
-    for (const int slot : slotNumbers) {
-        Sighting sighting;
-        bank.CopyOut(slot, sighting.Record);
-        sighting.Place = place;
-        sighting.Slot = slot;
-        sightings.push_back(sighting);
-    }
-    if (Books.Record(sightings, how) < 0 && View != nullptr) {
-        View->ShowMessage(Books.Error());
-    }
-    if (View != nullptr && View->isVisible()) {
-        View->Refresh();
-    }
+    Recorder.RecordSlots(bank, slotNumbers, place, how);
 }
 
 void EditorLibrary::RecordBank(TPerfBank& bank, const QString& place, SeenHow how) {
-    std::vector<int> slotNumbers(BankSize);
-    std::iota(slotNumbers.begin(), slotNumbers.end(), 0);
-    RecordSlots(bank, slotNumbers, place, how);
+    Recorder.RecordBank(bank, place, how);
 }
 
 void EditorLibrary::RecordPerformance(TPerfBank& bank, int slot, const QString& fileName,
                                       SeenHow how) {
-    if (!Usable()) {
+    Recorder.RecordPerformance(bank, slot, fileName, how);
+}
+
+void EditorLibrary::Recorded(const QString& problem) {
+    if (View == nullptr) {
         return;
     }
-    Sighting sighting;
-    bank.CopyOut(slot, sighting.Record);
-    sighting.Place = fileName;
-    Books.Record(std::span(&sighting, 1), how);
+    if (!problem.isEmpty()) {
+        View->ShowMessage(problem);
+    }
+    if (View->isVisible()) {
+        View->Refresh();
+    }
 }
 
 void EditorLibrary::ShowWindow() {
-    Usable();
+    Recorder.Usable();
     if (View == nullptr) {
-        View = new LibraryWindow(Books, &Editor);
+        View = new LibraryWindow(Recorder.Store(), &Editor.View.Widget());
         View->OnLoad = [this](const LibraryEntry& entry) { Load(entry); };
         View->OnAudition = [this](const LibraryEntry& entry) {
             if (!Hearing.Play(entry.Record, entry.Name)) {
@@ -115,28 +92,26 @@ void EditorLibrary::Load(const LibraryEntry& entry) {
     Hearing.Stop();
     // What the last gesture on the editor changed stays a step of its own.
     Editor.Steps().Settle();
-    EditorState& state = Editor.State();
+    EditorState& state = Editor.Model.State();
     state.ActiveBank().CopyIn(state.ActPerf, entry.Record);
-    BankLists::RefreshRow(state.Active(), state.ActPerf);
-    Editor.SelectPerformance(state.ActPerf);
-    Editor.ShowPerformance();
+    Editor.View.SelectPerformance(state.ActPerf);
+    Editor.View.ShowPerformance();
     Editor.Steps().CommitStep(QStringLiteral("Library %1").arg(entry.Name));
 }
 
 void EditorLibrary::Drop(int bankNo, int slot, const std::vector<PerformanceRecord>& records) {
     Editor.Steps().Settle();
-    EditorState& state = Editor.State();
+    EditorState& state = Editor.Model.State();
     TPerfBankArray& target = state.BankEntry(bankNo);
     bool editedReplaced = false;
     for (std::size_t i = 0; i < records.size() && IsValidSlot(slot + static_cast<int>(i)); ++i) {
         const int into = slot + static_cast<int>(i);
         target.Bank->CopyIn(into, records[i]);
-        BankLists::RefreshRow(target, into);
         editedReplaced = editedReplaced || (state.ActBank == bankNo && state.ActPerf == into);
     }
     if (editedReplaced) {
-        Editor.SelectPerformance(state.ActPerf);
-        Editor.ShowPerformance();
+        Editor.View.SelectPerformance(state.ActPerf);
+        Editor.View.ShowPerformance();
     }
     Editor.Steps().CommitStep(QStringLiteral("Drop from the library"));
 }

@@ -10,19 +10,17 @@
 
 namespace sonvirelle {
 
+class LibraryRecorder;
 class LibraryWindow;
-class TMainWindow;
 class TPerfBank;
+struct AreaContext;
 
-// The editor's side of the performance library: records what the editor loads, receives, saves
-// and sends, opens the library window (Ctrl+L), lets its entries be heard (an audition that
-// leaves the edit alone) and loads the one entered there. The database is
-// opened on first use; when it cannot be (damaged, locked, from a newer program) the user is told
-// once, the file is left alone and the editor works on without it.
+// The editor's side of the performance library: what the recorder keeps of what the editor
+// loads, receives, saves and sends; the library window (Ctrl+L); hearing its entries (an audition
+// that leaves the edit alone) and loading the one entered there.
 class EditorLibrary {
 public:
-    // An empty file name: no library in this run.
-    EditorLibrary(TMainWindow& window, QString fileName);
+    EditorLibrary(AreaContext& context, LibraryRecorder& recorder);
     ~EditorLibrary();
     EditorLibrary(const EditorLibrary&) = delete;
     EditorLibrary& operator=(const EditorLibrary&) = delete;
@@ -44,15 +42,13 @@ public:
     // Puts performances into a bank's slotNumbers from slot on, as one history step.
     void Drop(int bankNo, int slot, const std::vector<PerformanceRecord>& records);
     // The store, open or not (its error says why).
-    LibraryStore& Store() { return Books; }
+    LibraryStore& Store();
 
 private:
-    bool Usable();
+    void Recorded(const QString& problem);
 
-    TMainWindow& Editor;
-    QString FileName;
-    LibraryStore Books;
-    bool OpenTried = false;
+    AreaContext& Editor;
+    LibraryRecorder& Recorder;
     LibraryWindow* View = nullptr;
     LibraryAudition Hearing;
 };

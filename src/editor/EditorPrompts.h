@@ -1,7 +1,6 @@
 #pragma once
 
-#include "BankPrompts.h"
-#include "MidiPrompts.h"
+#include "UserPrompts.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,9 +10,6 @@
 class QWidget;
 
 namespace sonvirelle {
-
-inline constexpr const char* ReceiveTimeoutText = "Midi data-receive-timeout !";
-inline constexpr const char* ReceiveErrorCaption = "Receive-error";
 
 // What an open or save dialog is asked: its filters ("Text (*.EXT)"), the directory it starts in
 // and the name it proposes (a path keeps its own directory).
@@ -34,13 +30,9 @@ struct FileAnswer {
 std::optional<FileAnswer> AskWithFileDialog(QWidget* parent, const FileQuestion& question);
 
 // Every question and message box of the editor window, in one place, so tests answer them: the
-// banks' errors and overwrite questions, the MIDI system's errors and the window's own errors.
-class EditorPrompts : public BankPrompts, public MidiPrompts {
+// editing layer's prompts and the file dialogs.
+class EditorPrompts : public UserPrompts {
 public:
-    // A modal message box with an error icon.
-    virtual void ShowError(const QString& text, const QString& caption) = 0;
-    // A question with Yes and No; true for Yes.
-    virtual bool AskYesNo(const QString& text, const QString& caption) = 0;
     // The bank and performance file dialogs.
     virtual std::optional<FileAnswer> AskFile(const FileQuestion& question) {
         return AskWithFileDialog(nullptr, question);

@@ -2,7 +2,7 @@
 
 #include "KnobLabel.h"
 
-#include "TMainWindow.h"
+#include "AreaContext.h"
 #include "TPerfBank.h"
 #include "VariationLayouts.h"
 
@@ -16,9 +16,9 @@ constexpr int PopupLines = 32;
 constexpr int VariLine = 3;
 constexpr int VariOff = 0;
 
-const char* const VariKnobNames[VariKnobCount] = {"PotiEffectsVari1", "PotiEffectsVari2",
-                                                  "PotiEffectsVari3", "PotiEffectsVari4",
-                                                  "PotiEffectsVari5", "PotiEffectsVari10"};
+constexpr std::array<const char*, VariKnobCount> VariKnobNames = {
+    "PotiEffectsVari1", "PotiEffectsVari2", "PotiEffectsVari3",
+    "PotiEffectsVari4", "PotiEffectsVari5", "PotiEffectsVari10"};
 constexpr std::array<Param, VariKnobCount> VariParams = {
     Param::VariationParam1, Param::VariationParam2, Param::VariationParam3,
     Param::VariationParam4, Param::VariationParam5, Param::VariationParam10};
@@ -27,9 +27,9 @@ struct ValueKnob {
     const char* name;
     Param param;
 };
-constexpr ValueKnob SendKnobs[] = {{"PotiEffectsChorusToRev", Param::ChorusToReverb},
-                                   {"PotiEffectsVariToRev", Param::VariationToReverb},
-                                   {"PotiEffectsVariToCho", Param::VariationToChorus}};
+constexpr std::array<ValueKnob, 3> SendKnobs{{{"PotiEffectsChorusToRev", Param::ChorusToReverb},
+                                              {"PotiEffectsVariToRev", Param::VariationToReverb},
+                                              {"PotiEffectsVariToCho", Param::VariationToChorus}}};
 
 const EffectsArea::EffectUnit Reverb = {"BtnEffectsRevType",
                                         "BtnEffectsRevOn",
@@ -86,49 +86,58 @@ void SetLabel(TVurxPoti& knob, const VariKnobSetup& setup) {
 
 } // namespace
 
-EffectsArea::EffectsArea(TMainWindow& window) : Window(window) {
-    for (int knob = 0; knob < VariKnobCount; ++knob) {
-        VariKnobs[static_cast<std::size_t>(knob)] =
-            &Window.Controls().Get<TVurxPoti>(VariKnobNames[knob]);
-    }
+EffectsArea::EffectsArea(AreaContext& editor)
+    : Editor(editor), Panel(FindControls(editor.Controls)) {}
+
+EffectsArea::Controls EffectsArea::FindControls(const PageControls& pages) {
+    const auto unit = [&pages](const EffectUnit& effect) {
+        return UnitControls{effect, pages.Get<TVurxBtn>(effect.typeButton),
+                            pages.Get<TVurxBtn>(effect.onButton)};
+    };
+    return {{unit(Reverb), unit(Chorus)},
+            pages.Get<TVurxBtn>("BtnEffectsVariType"),
+            pages.Get<TVurxBtn>("BtnEffectsVariOn"),
+            pages.Get<TVurxBtn>("BtnEffectsVariThru"),
+            pages.GetAll<TVurxPoti>(std::span(SendKnobs), &ValueKnob::name),
+            pages.GetAll<TVurxPoti>(VariKnobNames),
+            pages.Get<TVurxImg>("ImageVari"),
+            pages.Get<TVurxLCD>("LCDEffects")};
 }
 
 void EffectsArea::Wire() {
-    PageControls& controls = Window.Controls();
-    const auto onMouseUp = [&controls](const char* name, std::function<void()> handler) {
-        controls.Get<TVurxBtn>(name).OnMouseUp =
-            [handler = std::move(handler)](TVurxBtn&, Qt::MouseButton button, Qt::KeyboardModifiers,
-                                           int, int) {
-                if (button == Qt::LeftButton) {
-                    handler();
-                }
-            };
+    const auto onMouseUp = [](TVurxBtn& button, std::function<void()> handler) {
+        button.OnMouseUp = [handler = std::move(handler)](TVurxBtn&, Qt::MouseButton pressed,
+                                                          Qt::KeyboardModifiers, int, int) {
+            if (pressed == Qt::LeftButton) {
+                handler();
+            }
+        };
     };
-    for (const EffectUnit* unit : {&Reverb, &Chorus}) {
-        onMouseUp(unit->typeButton, [this, unit] { BtnEffectsTypeMouseUp(*unit); });
-        onMouseUp(unit->onButton, [this, unit] { BtnEffectsOnMouseUp(*unit); });
+    for (const UnitControls& unit : Panel.Units) {
+        onMouseUp(unit.TypeButton, [this, &unit] { BtnEffectsTypeMouseUp(unit); });
+        onMouseUp(unit.OnButton, [this, &unit] { BtnEffectsOnMouseUp(unit); });
     }
-    onMouseUp("BtnEffectsVariType", [this] { BtnEffectsVariTypeMouseUp(); });
-    onMouseUp("BtnEffectsVariOn", [this] { BtnEffectsVariOnMouseUp(); });
-    onMouseUp("BtnEffectsVariThru", [this] { BtnEffectsVariThruMouseUp(); });
+    onMouseUp(Panel.VariType, [this] { BtnEffectsVariTypeMouseUp(); });
+    onMouseUp(Panel.VariOn, [this] { BtnEffectsVariOnMouseUp(); });
+    onMouseUp(Panel.VariThru, [this] { BtnEffectsVariThruMouseUp(); });
 
     const auto onChange = [this](TVurxPoti& knob, Param param) {
         knob.OnChange = [this, param](TVurxPoti& sender) { PotiEffectsChange(param, sender); };
     };
-    for (const ValueKnob& send : SendKnobs) {
-        onChange(controls.Get<TVurxPoti>(send.name), send.param);
+    for (std::size_t knob = 0; knob < SendKnobs.size(); ++knob) {
+        onChange(*Panel.SendKnobs[knob], SendKnobs[knob].param);
     }
-    for (std::size_t knob = 0; knob < VariKnobs.size(); ++knob) {
-        onChange(*VariKnobs[knob], VariParams[knob]);
+    for (std::size_t knob = 0; knob < Panel.VariKnobs.size(); ++knob) {
+        onChange(*Panel.VariKnobs[knob], VariParams[knob]);
     }
 }
 
 void EffectsArea::WindowShown() {
-    LayoutVariKnobs(Window.State().ActVariType, true);
+    LayoutVariKnobs(Editor.Model.State().ActVariType, true);
 }
 
 void EffectsArea::ShowPerformance() {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     TPerfBank& bank = state.ActiveBank();
     const int perf = state.ActPerf;
     state.ActReverbType = ReverbTypeIndex(bank.GetReverbType(perf));
@@ -138,9 +147,9 @@ void EffectsArea::ShowPerformance() {
     ShowEffectLine(Chorus.line, ChorusTypes(), state.ActChorusType);
     ShowEffectLine(VariLine, VariationTypes(), state.ActVariType);
     LayoutVariKnobs(state.ActVariType, false);
-    for (std::size_t knob = 0; knob < VariKnobs.size(); ++knob) {
+    for (std::size_t knob = 0; knob < Panel.VariKnobs.size(); ++knob) {
         const int stored = bank.GetParam(VariParams[knob], perf);
-        VariKnobs[knob]->SetPosition(stored);
+        Panel.VariKnobs[knob]->SetPosition(stored);
         // The memory belongs to the performance it was taken from: switching the unit on again
         // must not write another performance's knobs into this one.
         state.KeptVariKnobs[knob] = stored;
@@ -150,12 +159,12 @@ void EffectsArea::ShowPerformance() {
 
 void EffectsArea::LayoutVariKnobs(int type, bool withDefaults) {
     const VariTypeLayout& layout = VariationLayout(type);
-    Window.Controls().Get<TVurxImg>("ImageVari").SetActRow(VariPictureRow(type));
-    for (TVurxPoti* knob : VariKnobs) {
+    Panel.VariCaptions.SetActRow(VariPictureRow(type));
+    for (TVurxPoti* knob : Panel.VariKnobs) {
         knob->BeginUpdate();
     }
-    for (std::size_t index = 0; index < VariKnobs.size(); ++index) {
-        TVurxPoti& knob = *VariKnobs[index];
+    for (std::size_t index = 0; index < Panel.VariKnobs.size(); ++index) {
+        TVurxPoti& knob = *Panel.VariKnobs[index];
         const VariKnobSetup& setup = layout[index];
         knob.setEnabled(setup.Enabled());
         if (setup.HasRange()) {
@@ -168,38 +177,39 @@ void EffectsArea::LayoutVariKnobs(int type, bool withDefaults) {
             knob.SetPosition(setup.defaultPosition);
         }
     }
-    for (TVurxPoti* knob : VariKnobs) {
+    for (TVurxPoti* knob : Panel.VariKnobs) {
         knob->EndUpdate();
     }
 }
 
-void EffectsArea::BtnEffectsTypeMouseUp(const EffectUnit& unit) {
-    EditorState& state = Window.State();
+void EffectsArea::BtnEffectsTypeMouseUp(const UnitControls& controls) {
+    const EffectUnit& unit = controls.Unit;
+    EditorState& state = Editor.Model.State();
     int& actType = state.*unit.actType;
-    const int choice = Window.PopupChoice(ToQt(unit.types()), actType + 1, PopupLines);
+    const int choice = Editor.View.PopupChoice(ToQt(unit.types()), actType + 1, PopupLines);
     if (choice <= 0 || choice - 1 == actType) {
         return;
     }
     actType = choice - 1;
-    Window.Controls().Get<TVurxBtn>(unit.onButton).SetSwitched(actType > 0);
+    controls.OnButton.SetSwitched(actType > 0);
     ShowEffectLine(unit.line, unit.types(), actType);
     state.ActiveBank().SetParam(unit.param, state.ActPerf, 0, false,
                                 unit.codes[static_cast<std::size_t>(actType)].Value());
 }
 
-void EffectsArea::BtnEffectsOnMouseUp(const EffectUnit& unit) {
-    EditorState& state = Window.State();
-    const int shown =
-        Window.Controls().Get<TVurxBtn>(unit.onButton).Switched() ? state.*unit.actType : 0;
+void EffectsArea::BtnEffectsOnMouseUp(const UnitControls& controls) {
+    const EffectUnit& unit = controls.Unit;
+    EditorState& state = Editor.Model.State();
+    const int shown = controls.OnButton.Switched() ? state.*unit.actType : 0;
     state.ActiveBank().SetParam(unit.param, state.ActPerf, 0, false,
                                 unit.codes[static_cast<std::size_t>(shown)].Value());
     ShowEffectLine(unit.line, unit.types(), shown);
 }
 
 void EffectsArea::BtnEffectsVariTypeMouseUp() {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     const int choice =
-        Window.PopupChoice(ToQt(VariationTypes()), state.ActVariType + 1, PopupLines);
+        Editor.View.PopupChoice(ToQt(VariationTypes()), state.ActVariType + 1, PopupLines);
     if (choice <= 0 || choice - 1 == state.ActVariType) {
         return;
     }
@@ -212,9 +222,9 @@ void EffectsArea::BtnEffectsVariTypeMouseUp() {
 }
 
 void EffectsArea::BtnEffectsVariOnMouseUp() {
-    EditorState& state = Window.State();
-    if (Window.Controls().Get<TVurxBtn>("BtnEffectsVariOn").Switched()) {
-        Window.Controls().Get<TVurxBtn>("BtnEffectsVariThru").SetSwitched(false);
+    EditorState& state = Editor.Model.State();
+    if (Panel.VariOn.Switched()) {
+        Panel.VariThru.SetSwitched(false);
         SetVariationType(state.ActVariType);
         LayoutVariKnobs(state.ActVariType, false);
         RestoreVariKnobs();
@@ -226,14 +236,14 @@ void EffectsArea::BtnEffectsVariOnMouseUp() {
 }
 
 void EffectsArea::BtnEffectsVariThruMouseUp() {
-    EditorState& state = Window.State();
-    if (Window.Controls().Get<TVurxBtn>("BtnEffectsVariThru").Switched()) {
-        Window.Controls().Get<TVurxBtn>("BtnEffectsVariOn").SetSwitched(false);
+    EditorState& state = Editor.Model.State();
+    if (Panel.VariThru.Switched()) {
+        Panel.VariOn.SetSwitched(false);
         SetVariationType(LastVariType());
         KeepVariKnobs();
         LayoutVariKnobs(LastVariType(), true);
     } else {
-        Window.Controls().Get<TVurxBtn>("BtnEffectsVariOn").SetSwitched(state.ActVariType > 0);
+        Panel.VariOn.SetSwitched(state.ActVariType > 0);
         SetVariationType(state.ActVariType);
         LayoutVariKnobs(state.ActVariType, false);
         RestoreVariKnobs();
@@ -241,54 +251,52 @@ void EffectsArea::BtnEffectsVariThruMouseUp() {
 }
 
 void EffectsArea::PotiEffectsChange(Param param, const TVurxPoti& knob) {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     state.ActiveBank().SetParam(param, state.ActPerf, 0, false, knob.Position());
 }
 
 void EffectsArea::SendVariKnobs() {
-    EditorState& state = Window.State();
-    for (std::size_t knob = 0; knob < VariKnobs.size(); ++knob) {
+    EditorState& state = Editor.Model.State();
+    for (std::size_t knob = 0; knob < Panel.VariKnobs.size(); ++knob) {
         state.ActiveBank().SetParam(VariParams[knob], state.ActPerf, 0, false,
-                                    VariKnobs[knob]->Position());
+                                    Panel.VariKnobs[knob]->Position());
     }
 }
 
 void EffectsArea::KeepVariKnobs() {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     if (state.VariKnobsKept) {
         return;
     }
-    for (std::size_t knob = 0; knob < VariKnobs.size(); ++knob) {
-        state.KeptVariKnobs[knob] = VariKnobs[knob]->Position();
+    for (std::size_t knob = 0; knob < Panel.VariKnobs.size(); ++knob) {
+        state.KeptVariKnobs[knob] = Panel.VariKnobs[knob]->Position();
     }
     state.VariKnobsKept = true;
 }
 
 void EffectsArea::RestoreVariKnobs() {
-    EditorState& state = Window.State();
-    for (std::size_t knob = 0; knob < VariKnobs.size(); ++knob) {
-        VariKnobs[knob]->SetPosition(state.KeptVariKnobs[knob]);
+    EditorState& state = Editor.Model.State();
+    for (std::size_t knob = 0; knob < Panel.VariKnobs.size(); ++knob) {
+        Panel.VariKnobs[knob]->SetPosition(state.KeptVariKnobs[knob]);
     }
     state.VariKnobsKept = false;
     SendVariKnobs();
 }
 
 void EffectsArea::SetVariationType(int type) {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     state.ActiveBank().SetVariationType(
         state.ActPerf, VariTypeCodes[static_cast<std::size_t>(ClampVariType(type))].Value());
     ShowEffectLine(VariLine, VariationTypes(), type);
 }
 
 void EffectsArea::ShowEffectLine(int line, const ValueTable& types, int index) {
-    Window.Controls()
-        .Get<TVurxLCD>("LCDEffects")
-        .SetLine(line, QString::fromStdString(types.at(static_cast<std::size_t>(index))));
+    Panel.Display.SetLine(line, QString::fromStdString(types.at(static_cast<std::size_t>(index))));
 }
 
 void EffectsArea::SwitchVariButtons(bool on, bool thru) {
-    Window.Controls().Get<TVurxBtn>("BtnEffectsVariOn").SetSwitched(on);
-    Window.Controls().Get<TVurxBtn>("BtnEffectsVariThru").SetSwitched(thru);
+    Panel.VariOn.SetSwitched(on);
+    Panel.VariThru.SetSwitched(thru);
 }
 
 } // namespace sonvirelle

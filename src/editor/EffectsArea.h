@@ -4,13 +4,18 @@
 #include "EditorState.h"
 #include "ParameterCatalogue.h"
 #include "ValueTables.h"
+#include "VariationLayouts.h"
 
 #include <array>
 #include <span>
 
 namespace sonvirelle {
 
-class TMainWindow;
+class PageControls;
+struct AreaContext;
+class TVurxBtn;
+class TVurxImg;
+class TVurxLCD;
 class TVurxPoti;
 
 // The three effect units: reverb, chorus and variation types with their on/off (and through)
@@ -19,7 +24,7 @@ class TVurxPoti;
 // so that switching it back on restores them.
 class EffectsArea : public EditorArea {
 public:
-    explicit EffectsArea(TMainWindow& window);
+    explicit EffectsArea(AreaContext& editor);
 
     void Wire() override;
     void WindowShown() override;
@@ -41,10 +46,30 @@ public:
     };
 
 private:
+    // A reverb or chorus unit with its two buttons.
+    struct UnitControls {
+        const EffectUnit& Unit;
+        TVurxBtn& TypeButton;
+        TVurxBtn& OnButton;
+    };
+    // The area's controls, found once when the area is made: a name the layout lacks fails there.
+    struct Controls {
+        std::array<UnitControls, 2> Units; // reverb, chorus
+        TVurxBtn& VariType;
+        TVurxBtn& VariOn;
+        TVurxBtn& VariThru;
+        // The effect-to-effect sends, in the order of their parameter table.
+        std::array<TVurxPoti*, 3> SendKnobs;
+        std::array<TVurxPoti*, VariKnobCount> VariKnobs;
+        TVurxImg& VariCaptions;
+        TVurxLCD& Display;
+    };
+    static Controls FindControls(const PageControls& pages);
+
     // BtnEffectsRevTypeMouseUp and BtnEffectsChoTypeMouseUp.
-    void BtnEffectsTypeMouseUp(const EffectUnit& unit);
+    void BtnEffectsTypeMouseUp(const UnitControls& unit);
     // BtnEffectsRevOnMouseUp and BtnEffectsChoOnMouseUp.
-    void BtnEffectsOnMouseUp(const EffectUnit& unit);
+    void BtnEffectsOnMouseUp(const UnitControls& unit);
     void BtnEffectsVariTypeMouseUp();
     void BtnEffectsVariOnMouseUp();
     void BtnEffectsVariThruMouseUp();
@@ -60,8 +85,8 @@ private:
     void ShowEffectLine(int line, const ValueTable& types, int index);
     void SwitchVariButtons(bool on, bool thru);
 
-    TMainWindow& Window;
-    std::array<TVurxPoti*, 6> VariKnobs{};
+    AreaContext& Editor;
+    const Controls Panel;
 };
 
 } // namespace sonvirelle

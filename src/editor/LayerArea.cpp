@@ -1,8 +1,8 @@
 #include "LayerArea.h"
 
+#include "AreaContext.h"
 #include "ControlAccess.h"
 #include "OscillatorKnobViews.h"
-#include "TMainWindow.h"
 #include "TPerfBank.h"
 #include "ValueTables.h"
 
@@ -23,7 +23,7 @@ struct LayerControl {
     bool switchSlider;
 };
 
-constexpr LayerControl LayerControls[] = {
+constexpr std::array<LayerControl, 22> LayerControls{{
     {"PotiOscPEGInit", Param::PEGInitLevel, false},
     {"PotiOscPEGAtkTm", Param::PEGAttackTime, false},
     {"PotiOscPEGAtkLvl", Param::PEGAttackLevel, false},
@@ -46,7 +46,7 @@ constexpr LayerControl LayerControls[] = {
     {"PotiAmpDcyTm", Param::AEGDecay, false},
     {"PotiAmpSusLvl", Param::AEGSustain, false},
     {"PotiAmpRelTm", Param::AEGRelease, false},
-};
+}};
 
 // The performance-common knobs of the mod wheel and the foot controller.
 struct CommonKnob {
@@ -54,11 +54,18 @@ struct CommonKnob {
     Param param;
 };
 
-constexpr CommonKnob ControllerKnobs[] = {
-    {"PotiMWFilterMod", Param::MWFilterMod},   {"PotiMWFilterCtrl", Param::MWFilterCtrl},
-    {"PotiMWPitchMod", Param::MWPitchMod},     {"PotiFCFilterMod", Param::FCFilterMod},
-    {"PotiFCFilterCtrl", Param::FCFilterCtrl}, {"PotiFCVariDepth", Param::FCVariDepth},
-};
+constexpr std::array<CommonKnob, 6> ControllerKnobs{{
+    {"PotiMWFilterMod", Param::MWFilterMod},
+    {"PotiMWFilterCtrl", Param::MWFilterCtrl},
+    {"PotiMWPitchMod", Param::MWPitchMod},
+    {"PotiFCFilterMod", Param::FCFilterMod},
+    {"PotiFCFilterCtrl", Param::FCFilterCtrl},
+    {"PotiFCVariDepth", Param::FCVariDepth},
+}};
+
+// The dual-use knobs that keep each other in order in the note view.
+constexpr std::size_t NoteLowKnob = 0;
+constexpr std::size_t NoteHighKnob = 1;
 
 constexpr int VelocityImageRow = 1;
 constexpr int NoteImageRow = 0;
@@ -122,10 +129,35 @@ std::optional<int> KeyNumber(const QString& key, int from) {
 
 } // namespace
 
-LayerArea::LayerArea(TMainWindow& window) : Window(window) {}
+LayerArea::LayerArea(AreaContext& editor) : Editor(editor), Panel(FindControls(editor.Controls)) {}
+
+LayerArea::Controls LayerArea::FindControls(const PageControls& pages) {
+    std::vector<PositionControl> layerControls;
+    for (const LayerControl& control : LayerControls) {
+        layerControls.push_back(control.switchSlider
+                                    ? PositionControl(&pages.Get<TVurxSlider>(control.name))
+                                    : PositionControl(&pages.Get<TVurxPoti>(control.name)));
+    }
+    return {std::move(layerControls),
+            pages.GetAll<TVurxPoti>(std::span(ControllerKnobs), &CommonKnob::name),
+            pages.GetAll<TVurxPoti>(std::span(DualUseKnobs), &DualUseKnob::name),
+            pages.Get<TVurxLCD>("LCDOscillator"),
+            pages.Get<TVurxImg>("ImageVelocity"),
+            pages.Get<TVurxBtn>("BtnOscBank"),
+            pages.Get<TVurxBtn>("BtnOscPatch"),
+            pages.Get<TVurxBtn>("BtnOscPoly"),
+            pages.Get<TVurxBtn>("BtnOscNote"),
+            pages.Get<TVurxBtn>("BtnOscVelocity"),
+            pages.GetNumbered<TVurxBtn, EditorState::LayerCount>("BtnLayer", "Edit"),
+            pages.Get<TVurxBtn>("BtnLayerAllEdit"),
+            pages.Get<TVurxBtn>("BtnLayerInit"),
+            pages.Get<TVurxBtn>("BtnLayerCopy"),
+            pages.Get<TVurxBtn>("BtnLayerPaste"),
+            pages.Get<TVurxBtn>("BtnLayerRnd")};
+}
 
 TPerfBank& LayerArea::Bank() {
-    return Window.State().ActiveBank();
+    return Editor.Model.State().ActiveBank();
 }
 
 std::pair<int, int> LayerArea::VoiceBankCode(const QStringList& keys, int index) {
@@ -141,80 +173,75 @@ std::pair<int, int> LayerArea::VoiceBankCode(const QStringList& keys, int index)
 }
 
 void LayerArea::Wire() {
-    PageControls& controls = Window.Controls();
-    EditorState& state = Window.State();
-    for (const LayerControl& control : LayerControls) {
-        const Param param = control.param;
+    EditorState& state = Editor.Model.State();
+    for (std::size_t index = 0; index < LayerControls.size(); ++index) {
+        const Param param = LayerControls[index].param;
         const auto store = [this, &state, param](int position) {
             Bank().SetParam(param, state.ActPerf, state.ActLayer, state.AllLayersEdit, position);
         };
-        if (control.switchSlider) {
-            controls.Get<TVurxSlider>(control.name).OnChange = [store](TVurxSlider& sender) {
-                store(sender.Position());
-            };
-        } else {
-            controls.Get<TVurxPoti>(control.name).OnChange = [store](TVurxPoti& sender) {
-                store(sender.Position());
-            };
-        }
+        std::visit(
+            [store](auto* control) {
+                control->OnChange = [store](auto& sender) { store(sender.Position()); };
+            },
+            Panel.LayerControls[index]);
     }
-    for (const CommonKnob& knob : ControllerKnobs) {
-        const Param param = knob.param;
-        controls.Get<TVurxPoti>(knob.name).OnChange = [this, &state, param](TVurxPoti& sender) {
+    for (std::size_t knob = 0; knob < ControllerKnobs.size(); ++knob) {
+        const Param param = ControllerKnobs[knob].param;
+        Panel.ControllerKnobs[knob]->OnChange = [this, &state, param](TVurxPoti& sender) {
             Bank().SetParam(param, state.ActPerf, 0, false, sender.Position());
         };
     }
     // The two note limits keep each other in order; the other two dual-use knobs store their
     // position as the view's parameter.
-    controls.Get<TVurxPoti>("PotiOscNoteLow").OnChange = [this](TVurxPoti& sender) {
+    Panel.DualUseKnobs[NoteLowKnob]->OnChange = [this](TVurxPoti& sender) {
         PotiOscNoteLowChange(sender);
     };
-    controls.Get<TVurxPoti>("PotiOscNoteHigh").OnChange = [this](TVurxPoti& sender) {
+    Panel.DualUseKnobs[NoteHighKnob]->OnChange = [this](TVurxPoti& sender) {
         PotiOscNoteHighChange(sender);
     };
-    for (const DualUseKnob& knob : std::span(DualUseKnobs).subspan(2)) {
-        controls.Get<TVurxPoti>(knob.name).OnChange = [this, &state, &knob](TVurxPoti& sender) {
+    for (std::size_t index = NoteHighKnob + 1; index < Panel.DualUseKnobs.size(); ++index) {
+        const DualUseKnob& knob = DualUseKnobs[index];
+        Panel.DualUseKnobs[index]->OnChange = [this, &state, &knob](TVurxPoti& sender) {
             const Param param = NoteView() ? knob.note.param : knob.velocity.param;
             Bank().SetParam(param, state.ActPerf, state.ActLayer, state.AllLayersEdit,
                             sender.Position());
         };
     }
 
-    const auto onMouseUp = [&controls](const char* name, auto handler) {
-        controls.Get<TVurxBtn>(name).OnMouseUp = [handler](TVurxBtn& sender, Qt::MouseButton,
-                                                           Qt::KeyboardModifiers, int,
-                                                           int) { handler(sender); };
+    const auto onMouseUp = [](TVurxBtn& button, auto handler) {
+        button.OnMouseUp = [handler](TVurxBtn& sender, Qt::MouseButton, Qt::KeyboardModifiers, int,
+                                     int) { handler(sender); };
     };
-    onMouseUp("BtnOscBank", [this](TVurxBtn&) { BtnOscBankMouseUp(); });
-    onMouseUp("BtnOscPatch", [this](TVurxBtn&) { BtnOscPatchMouseUp(); });
-    onMouseUp("BtnOscPoly", [this](TVurxBtn& sender) { BtnOscPolyMouseUp(sender); });
-    onMouseUp("BtnOscNote", [this](TVurxBtn&) { BtnOscNoteMouseUp(); });
-    onMouseUp("BtnOscVelocity", [this](TVurxBtn&) { BtnOscVelocityMouseUp(); });
-    for (const char* name : {"BtnLayer1Edit", "BtnLayer2Edit", "BtnLayer3Edit", "BtnLayer4Edit"}) {
-        onMouseUp(name, [this](TVurxBtn& sender) { BtnLayer1EditMouseUp(sender); });
+    onMouseUp(Panel.VoiceBank, [this](TVurxBtn&) { BtnOscBankMouseUp(); });
+    onMouseUp(Panel.Patch, [this](TVurxBtn&) { BtnOscPatchMouseUp(); });
+    onMouseUp(Panel.Poly, [this](TVurxBtn& sender) { BtnOscPolyMouseUp(sender); });
+    onMouseUp(Panel.NoteView, [this](TVurxBtn&) { BtnOscNoteMouseUp(); });
+    onMouseUp(Panel.VelocityView, [this](TVurxBtn&) { BtnOscVelocityMouseUp(); });
+    for (TVurxBtn* button : Panel.EditLayer) {
+        onMouseUp(*button, [this](TVurxBtn& sender) { BtnLayer1EditMouseUp(sender); });
     }
-    onMouseUp("BtnLayerAllEdit", [this](TVurxBtn&) { BtnLayerAllEditMouseUp(); });
-    onMouseUp("BtnLayerInit", [this](TVurxBtn&) { BtnLayerInitMouseUp(); });
-    onMouseUp("BtnLayerCopy", [this](TVurxBtn&) { BtnLayerCopyMouseUp(); });
-    onMouseUp("BtnLayerPaste", [this](TVurxBtn&) { BtnLayerPasteMouseUp(); });
-    onMouseUp("BtnLayerRnd", [this](TVurxBtn&) { BtnLayerRndMouseUp(); });
+    onMouseUp(Panel.AllLayers, [this](TVurxBtn&) { BtnLayerAllEditMouseUp(); });
+    onMouseUp(Panel.Init, [this](TVurxBtn&) { BtnLayerInitMouseUp(); });
+    onMouseUp(Panel.Copy, [this](TVurxBtn&) { BtnLayerCopyMouseUp(); });
+    onMouseUp(Panel.Paste, [this](TVurxBtn&) { BtnLayerPasteMouseUp(); });
+    onMouseUp(Panel.Randomize, [this](TVurxBtn&) { BtnLayerRndMouseUp(); });
 }
 
 bool LayerArea::NoteView() {
-    return Window.Controls().Get<TVurxBtn>("BtnOscNote").Switched();
+    return Panel.NoteView.Switched();
 }
 
 void LayerArea::BtnOscBankMouseUp() {
-    EditorState& state = Window.State();
-    VoiceLists& voices = Window.Voices();
+    EditorState& state = Editor.Model.State();
+    VoiceLists& voices = Editor.Model.Voices();
     const std::size_t layer = Slot(state.ActLayer);
-    const int chosen =
-        Window.PopupChoice(voices.VoiceBankNames, state.LayerBankIndex[layer] + 1, BankPopupLines);
+    const int chosen = Editor.View.PopupChoice(voices.VoiceBankNames,
+                                               state.LayerBankIndex[layer] + 1, BankPopupLines);
     if (chosen <= 0 || chosen > static_cast<int>(voices.VoicePatchLists.size())) {
         return;
     }
     const int index = chosen - 1;
-    auto& display = Window.Controls().Get<TVurxLCD>("LCDOscillator");
+    TVurxLCD& display = Panel.Display;
     display.SetLine(1, voices.VoiceBankNames.value(index));
     voices.CurVoicePatches = voices.VoicePatchLists[static_cast<std::size_t>(index)];
     display.SetLine(2, voices.CurVoicePatches.value(state.LayerPatch[layer]));
@@ -228,18 +255,16 @@ void LayerArea::BtnOscBankMouseUp() {
 }
 
 void LayerArea::BtnOscPatchMouseUp() {
-    EditorState& state = Window.State();
-    VoiceLists& voices = Window.Voices();
+    EditorState& state = Editor.Model.State();
+    VoiceLists& voices = Editor.Model.Voices();
     const std::size_t layer = Slot(state.ActLayer);
-    const int chosen =
-        Window.PopupChoice(voices.CurVoicePatches, state.LayerPatch[layer] + 1, PatchPopupLines);
+    const int chosen = Editor.View.PopupChoice(voices.CurVoicePatches, state.LayerPatch[layer] + 1,
+                                               PatchPopupLines);
     if (chosen <= 0) {
         return;
     }
     const int voice = chosen - 1;
-    Window.Controls()
-        .Get<TVurxLCD>("LCDOscillator")
-        .SetLine(2, voices.CurVoicePatches.value(voice));
+    Panel.Display.SetLine(2, voices.CurVoicePatches.value(voice));
     if (state.AllLayersEdit) {
         state.LayerPatch.fill(voice);
     } else {
@@ -249,7 +274,7 @@ void LayerArea::BtnOscPatchMouseUp() {
 }
 
 void LayerArea::BtnOscPolyMouseUp(TVurxBtn& sender) {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     Bank().SetPolyMode(state.ActPerf, state.ActLayer, state.AllLayersEdit,
                        sender.Switched() ? 1 : 0);
 }
@@ -265,17 +290,17 @@ void LayerArea::BtnOscVelocityMouseUp() {
 // Switches the four dual-use knobs to a view and fills them from the edit layer. Each knob's
 // range is set before its position, minimum before maximum, so no stored value is cut.
 void LayerArea::ShowDualUseKnobs(bool noteView) {
-    PageControls& controls = Window.Controls();
-    controls.Get<TVurxBtn>(noteView ? "BtnOscVelocity" : "BtnOscNote").SetSwitched(false);
-    controls.Get<TVurxBtn>(noteView ? "BtnOscNote" : "BtnOscVelocity").SetSwitched(true);
-    controls.Get<TVurxImg>("ImageVelocity").SetActRow(noteView ? NoteImageRow : VelocityImageRow);
-    for (const DualUseKnob& knob : DualUseKnobs) {
-        controls.Get<TVurxPoti>(knob.name).BeginUpdate();
+    (noteView ? Panel.VelocityView : Panel.NoteView).SetSwitched(false);
+    (noteView ? Panel.NoteView : Panel.VelocityView).SetSwitched(true);
+    Panel.ViewCaption.SetActRow(noteView ? NoteImageRow : VelocityImageRow);
+    for (TVurxPoti* knob : Panel.DualUseKnobs) {
+        knob->BeginUpdate();
     }
-    const EditorState& state = Window.State();
-    for (const DualUseKnob& knob : DualUseKnobs) {
+    const EditorState& state = Editor.Model.State();
+    for (std::size_t index = 0; index < Panel.DualUseKnobs.size(); ++index) {
+        const DualUseKnob& knob = DualUseKnobs[index];
         const KnobView& view = noteView ? knob.note : knob.velocity;
-        auto& poti = controls.Get<TVurxPoti>(knob.name);
+        TVurxPoti& poti = *Panel.DualUseKnobs[index];
         poti.SetMapList(view.noteNames ? QString::fromStdString(MapListText(NoteNames()))
                                        : QString());
         poti.SetMinimum(view.minimum);
@@ -289,13 +314,13 @@ void LayerArea::ShowDualUseKnobs(bool noteView) {
         }
         poti.SetPosition(Bank().GetParam(view.param, state.ActPerf, state.ActLayer));
     }
-    for (const DualUseKnob& knob : DualUseKnobs) {
-        controls.Get<TVurxPoti>(knob.name).EndUpdate();
+    for (TVurxPoti* knob : Panel.DualUseKnobs) {
+        knob->EndUpdate();
     }
 }
 
 void LayerArea::PotiOscNoteLowChange(TVurxPoti& sender) {
-    const EditorState& state = Window.State();
+    const EditorState& state = Editor.Model.State();
     const Param param = NoteView() ? Param::NoteLimitLow : Param::VelLimitLow;
     Bank().SetParam(param, state.ActPerf, state.ActLayer, state.AllLayersEdit, sender.Position());
     if (NoteView()) {
@@ -304,7 +329,7 @@ void LayerArea::PotiOscNoteLowChange(TVurxPoti& sender) {
 }
 
 void LayerArea::PotiOscNoteHighChange(TVurxPoti& sender) {
-    const EditorState& state = Window.State();
+    const EditorState& state = Editor.Model.State();
     const Param param = NoteView() ? Param::NoteLimitHigh : Param::VelLimitHigh;
     Bank().SetParam(param, state.ActPerf, state.ActLayer, state.AllLayersEdit, sender.Position());
     if (NoteView()) {
@@ -314,29 +339,28 @@ void LayerArea::PotiOscNoteHighChange(TVurxPoti& sender) {
 
 // The knob not turned follows the one turned when the low limit would pass the high one.
 void LayerArea::KeepNoteLimitsInOrder(bool lowMoved) {
-    auto& low = Window.Controls().Get<TVurxPoti>("PotiOscNoteLow");
-    auto& high = Window.Controls().Get<TVurxPoti>("PotiOscNoteHigh");
+    TVurxPoti& low = *Panel.DualUseKnobs[NoteLowKnob];
+    TVurxPoti& high = *Panel.DualUseKnobs[NoteHighKnob];
     if (high.Position() >= low.Position()) {
         return;
     }
     TVurxPoti& follower = lowMoved ? high : low;
     const int value = lowMoved ? low.Position() : high.Position();
     follower.SetPosition(value);
-    const EditorState& state = Window.State();
+    const EditorState& state = Editor.Model.State();
     Bank().SetParam(lowMoved ? Param::NoteLimitHigh : Param::NoteLimitLow, state.ActPerf,
                     state.ActLayer, state.AllLayersEdit, value);
 }
 
 void LayerArea::ShowLayerControls() {
-    PageControls& controls = Window.Controls();
-    EditorState& state = Window.State();
-    VoiceLists& voices = Window.Voices();
+    EditorState& state = Editor.Model.State();
+    VoiceLists& voices = Editor.Model.Voices();
     TPerfBank& bank = Bank();
     const int perf = state.ActPerf;
     const int layer = state.ActLayer;
 
     const int code = bank.GetVoiceBank(perf, layer);
-    auto& display = controls.Get<TVurxLCD>("LCDOscillator");
+    TVurxLCD& display = Panel.Display;
     display.SetLine(1, voices.VoiceBankNames.value(voices.VoiceBankIndex(code / 128, code % 128)));
     const auto bankIndex = static_cast<std::size_t>(state.LayerBankIndex[Slot(layer)]);
     voices.CurVoicePatches = bankIndex < voices.VoicePatchLists.size()
@@ -344,70 +368,69 @@ void LayerArea::ShowLayerControls() {
                                  : QStringList();
     const int voice = std::clamp(bank.GetVoiceNumber(perf, layer), 0, HighestVoice);
     display.SetLine(2, voices.CurVoicePatches.value(voice));
-    controls.Get<TVurxBtn>("BtnOscPoly").SetSwitched(bank.GetPolyMode(perf, layer) == 1);
+    Panel.Poly.SetSwitched(bank.GetPolyMode(perf, layer) == 1);
 
     const bool noteView = NoteView();
-    for (const DualUseKnob& knob : DualUseKnobs) {
+    for (std::size_t index = 0; index < Panel.DualUseKnobs.size(); ++index) {
+        const DualUseKnob& knob = DualUseKnobs[index];
         const Param param = noteView ? knob.note.param : knob.velocity.param;
-        controls.Get<TVurxPoti>(knob.name).SetPosition(bank.GetParam(param, perf, layer));
+        Panel.DualUseKnobs[index]->SetPosition(bank.GetParam(param, perf, layer));
     }
-    for (const LayerControl& control : LayerControls) {
-        const int value = bank.GetParam(control.param, perf, layer);
-        if (control.switchSlider) {
-            controls.Get<TVurxSlider>(control.name).SetPosition(value);
-        } else {
-            controls.Get<TVurxPoti>(control.name).SetPosition(value);
-        }
+    for (std::size_t index = 0; index < LayerControls.size(); ++index) {
+        const int value = bank.GetParam(LayerControls[index].param, perf, layer);
+        std::visit([value](auto* control) { control->SetPosition(value); },
+                   Panel.LayerControls[index]);
     }
 }
 
 void LayerArea::ShowPerformance() {
-    const int perf = Window.State().ActPerf;
-    for (const CommonKnob& knob : ControllerKnobs) {
-        Window.Controls().Get<TVurxPoti>(knob.name).SetPosition(Bank().GetParam(knob.param, perf));
+    const int perf = Editor.Model.State().ActPerf;
+    for (std::size_t knob = 0; knob < ControllerKnobs.size(); ++knob) {
+        Panel.ControllerKnobs[knob]->SetPosition(
+            Bank().GetParam(ControllerKnobs[knob].param, perf));
     }
 }
 
 void LayerArea::BtnLayer1EditMouseUp(TVurxBtn& sender) {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     state.AllLayersEdit = false;
     if (sender.Tag() != state.ActLayer) {
         state.ActLayer = sender.Tag();
-        Window.ShowLayerControls();
+        Editor.View.ShowLayerControls();
     }
 }
 
 void LayerArea::BtnLayerAllEditMouseUp() {
-    Window.State().AllLayersEdit = true;
-    Window.Controls().NameEditLayer(ControlAccess::AllLayers);
+    Editor.Model.State().AllLayersEdit = true;
+    Editor.Controls.NameEditLayer(ControlAccess::AllLayers);
 }
 
 void LayerArea::BtnLayerInitMouseUp() {
-    const EditorState& state = Window.State();
+    const EditorState& state = Editor.Model.State();
     if (state.AllLayersEdit) {
         return;
     }
     Bank().InitLayer(state.ActPerf, state.ActLayer);
-    Window.ReloadActLayer();
+    Editor.View.ReloadActLayer();
     Bank().SendPerformance(state.ActPerf, 0, 0, 0);
 }
 
 void LayerArea::BtnLayerCopyMouseUp() {
-    const EditorState& state = Window.State();
+    const EditorState& state = Editor.Model.State();
     if (state.AllLayersEdit) {
         return;
     }
     Bank().GetLayerData(state.ActPerf, state.ActLayer, LayerBuffer);
-    Window.Controls().Get<TVurxBtn>("BtnLayerPaste").setEnabled(true);
+    Panel.Paste.setEnabled(true);
 }
 
 void LayerArea::BtnLayerPasteMouseUp() {
-    const EditorState& state = Window.State();
+    const EditorState& state = Editor.Model.State();
     if (state.AllLayersEdit) {
         return;
     }
     Bank().SetLayerData(LayerBuffer, state.ActPerf, state.ActLayer);
-    Window.ReloadActLayer();
+    Editor.View.ReloadActLayer();
     Bank().SendPerformance(state.ActPerf, 0, 0, 0);
 }
 
@@ -431,14 +454,14 @@ int LayerArea::DrawNamedVoice(const QStringList& patches) {
 }
 
 void LayerArea::BtnLayerRndMouseUp() {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     if (state.AllLayersEdit) {
         return;
     }
     Random.seed(FixedSeed != 0 ? FixedSeed
                                : static_cast<unsigned>(
                                      std::chrono::steady_clock::now().time_since_epoch().count()));
-    VoiceLists& voices = Window.Voices();
+    VoiceLists& voices = Editor.Model.Voices();
     TPerfBank& bank = Bank();
     const int perf = state.ActPerf;
     const int layer = state.ActLayer;
@@ -458,7 +481,7 @@ void LayerArea::BtnLayerRndMouseUp() {
         }
     };
     drawAll(RandomLayerDraws);
-    const Preferences& preferences = Window.Prefs();
+    const Preferences& preferences = Editor.Prefs;
     if (preferences.RandomizeAEG) {
         drawAll(RandomAmplitudeEG);
     }
@@ -469,8 +492,8 @@ void LayerArea::BtnLayerRndMouseUp() {
         drawAll(RandomFilterEG);
     }
     drawAll(RandomEqualizer);
-    Window.ShowLayerControls();
-    Window.ShowMixControls();
+    Editor.View.ShowLayerControls();
+    Editor.View.ShowMixControls();
 }
 
 } // namespace sonvirelle

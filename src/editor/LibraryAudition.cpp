@@ -1,7 +1,7 @@
 #include "LibraryAudition.h"
 
+#include "AreaContext.h"
 #include "StepReplay.h"
-#include "TMainWindow.h"
 #include "TPerfBank.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ bool EndsAudition(QEvent::Type type) {
 
 } // namespace
 
-LibraryAudition::LibraryAudition(TMainWindow& window) : Window(window) {}
+LibraryAudition::LibraryAudition(AreaContext& editor) : Editor(editor) {}
 
 LibraryAudition::~LibraryAudition() {
     if (qApp != nullptr) {
@@ -35,20 +35,20 @@ LibraryAudition::~LibraryAudition() {
 }
 
 bool LibraryAudition::Play(const PerformanceRecord& record, const QString& name) {
-    if (!Window.isEnabled() || !Window.State().Active().Bank) {
-        Window.ShowStatus(QStringLiteral("Audition"), QStringLiteral("Not while busy"));
+    if (!Editor.View.InputEnabled() || !Editor.Model.State().Active().Bank) {
+        Editor.View.ShowStatus(QStringLiteral("Audition"), QStringLiteral("Not while busy"));
         return false;
     }
     if (!Sounding) {
         // What the last gesture changed stays a step of its own.
-        Window.Steps().Settle();
+        Editor.Steps().Settle();
         PerformanceRecord edit{};
-        Window.State().ActiveBank().CopyOut(Window.State().ActPerf, edit);
+        Editor.Model.State().ActiveBank().CopyOut(Editor.Model.State().ActPerf, edit);
         Sounding = edit;
         qApp->installEventFilter(this);
     }
     SendInstead(record);
-    Window.SetPerformanceLine(2, QStringLiteral("Audition: ") + name.trimmed());
+    Editor.View.SetPerformanceLine(2, QStringLiteral("Audition: ") + name.trimmed());
     return true;
 }
 
@@ -59,17 +59,17 @@ void LibraryAudition::Stop() {
     qApp->removeEventFilter(this);
     // A window that is closing or transferring sends nothing; the next selection or the end of
     // the transfer puts a whole performance on the instrument anyway.
-    if (Window.isEnabled() && Window.State().Active().Bank) {
+    if (Editor.View.InputEnabled() && Editor.Model.State().Active().Bank) {
         PerformanceRecord edit{};
-        Window.State().ActiveBank().CopyOut(Window.State().ActPerf, edit);
+        Editor.Model.State().ActiveBank().CopyOut(Editor.Model.State().ActPerf, edit);
         SendInstead(edit);
-        Window.ReshowPerformance();
+        Editor.View.ReshowPerformance();
     }
     Sounding.reset();
 }
 
 void LibraryAudition::SendInstead(const PerformanceRecord& record) {
-    EditorState& state = Window.State();
+    EditorState& state = Editor.Model.State();
     TPerfBank& bank = state.ActiveBank();
     PerformanceRecord edit{};
     bank.CopyOut(state.ActPerf, edit);
@@ -83,7 +83,7 @@ void LibraryAudition::SendInstead(const PerformanceRecord& record) {
 bool LibraryAudition::eventFilter(QObject* watched, QEvent* event) {
     if (Sounding && EndsAudition(event->type()) && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget == &Window || Window.isAncestorOf(widget)) {
+        if (widget == &Editor.View.Widget() || Editor.View.Widget().isAncestorOf(widget)) {
             Stop();
             if (OnStopped) {
                 OnStopped();

@@ -10,7 +10,7 @@
 
 namespace sonvirelle {
 
-class TMainWindow;
+struct AreaContext;
 
 // Hearing a library entry without taking it: the entry goes to the instrument's edit buffer in
 // place of the performance being edited, which stays in its slot and in the history untouched;
@@ -20,7 +20,7 @@ class TMainWindow;
 // the audition first, so that what the musician does there acts on the edit.
 class LibraryAudition : public QObject {
 public:
-    explicit LibraryAudition(TMainWindow& window);
+    explicit LibraryAudition(AreaContext& editor);
     ~LibraryAudition() override;
 
     // Starts hearing a record, or hears another one instead; false, with a status message, while
@@ -40,7 +40,7 @@ private:
     // Makes the instrument hold `record`, the slot holding the edit before and after.
     void SendInstead(const PerformanceRecord& record);
 
-    TMainWindow& Window;
+    AreaContext& Editor;
     std::optional<PerformanceRecord> Sounding; // what the instrument holds while auditioning
 };
 

@@ -1,9 +1,10 @@
 #include "MixStripArea.h"
 
-#include "TMainWindow.h"
+#include "AreaContext.h"
 #include "TPerfBank.h"
 
-#include <span>
+#include <string>
+#include <utility>
 
 namespace sonvirelle {
 
@@ -17,11 +18,14 @@ struct ColumnKnob {
     Param param;
 };
 
-constexpr ColumnKnob ColumnKnobs[] = {
-    {"Reverb", Param::ReverbSend},       {"Chorus", Param::ChorusSend},
-    {"TrebleFreq", Param::EQTrebleFreq}, {"TrebleGain", Param::EQTrebleGain},
-    {"BassFreq", Param::EQBassFreq},     {"BassGain", Param::EQBassGain},
-};
+constexpr std::array<ColumnKnob, 6> ColumnKnobs{{
+    {"Reverb", Param::ReverbSend},
+    {"Chorus", Param::ChorusSend},
+    {"TrebleFreq", Param::EQTrebleFreq},
+    {"TrebleGain", Param::EQTrebleGain},
+    {"BassFreq", Param::EQBassFreq},
+    {"BassGain", Param::EQBassGain},
+}};
 
 // The pan value that asks the instrument for random panning, and where the knob rests meanwhile.
 constexpr int RandomPan = 0;
@@ -35,19 +39,48 @@ std::size_t Slot(int layer) {
 
 } // namespace
 
-MixStripArea::MixStripArea(TMainWindow& window) : Window(window) {}
+MixStripArea::MixStripArea(AreaContext& editor)
+    : Editor(editor), Strip(FindControls(editor.Controls)) {}
+
+MixStripArea::Controls MixStripArea::FindControls(const PageControls& pages) {
+    const auto columns = [&pages]<std::size_t... Slots>(std::index_sequence<Slots...>) {
+        return std::array<Column, sizeof...(Slots)>{
+            FindColumn(pages, static_cast<int>(Slots) + 1)...};
+    };
+    return {columns(std::make_index_sequence<EditorState::LayerCount>{}),
+            pages.Get<TVurxSlider>("SliderMasterVolume"), pages.Get<TVurxPoti>("PotiMainPitchBend"),
+            pages.Get<TVurxPoti>("PotiMainPortaTm")};
+}
+
+MixStripArea::Column MixStripArea::FindColumn(const PageControls& pages, int layer) {
+    const std::string number = std::to_string(layer);
+    const auto name = [&number](const char* prefix, const char* role) {
+        return prefix + number + role;
+    };
+    std::array<TVurxPoti*, ColumnKnobs.size()> knobs{};
+    for (std::size_t knob = 0; knob < ColumnKnobs.size(); ++knob) {
+        knobs[knob] = &pages.Get<TVurxPoti>(name("PotiLyr", ColumnKnobs[knob].role));
+    }
+    return {pages.Get<TVurxSlider>(name("SliderLyr", "Volume")),
+            pages.Get<TVurxPoti>(name("PotiLyr", "Pan")),
+            knobs,
+            pages.Get<TVurxBtn>(name("BtnLyr", "RndPan")),
+            pages.Get<TVurxBtn>(name("BtnLyr", "Porta")),
+            pages.Get<TVurxBtn>(name("BtnLyr", "Vari")),
+            pages.Get<TVurxBtn>(name("BtnLyr", "On")),
+            pages.Get<TVurxBtn>(name("BtnLyr", "Mute"))};
+}
+
+const MixStripArea::Column& MixStripArea::ColumnOf(int layer) const {
+    return Strip.Columns.at(Slot(layer));
+}
 
 TPerfBank& MixStripArea::Bank() {
-    return Window.State().ActiveBank();
+    return Editor.Model.State().ActiveBank();
 }
 
 int MixStripArea::Perf() const {
-    return Window.State().ActPerf;
-}
-
-template <class Control>
-Control& MixStripArea::Column(const char* prefix, int layer, const char* role) {
-    return Window.Controls().Get<Control>(std::string(prefix) + std::to_string(layer) + role);
+    return Editor.Model.State().ActPerf;
 }
 
 void MixStripArea::Wire() {
@@ -55,30 +88,20 @@ void MixStripArea::Wire() {
         button.OnMouseUp = [handler](TVurxBtn& sender, Qt::MouseButton, Qt::KeyboardModifiers, int,
                                      int) { handler(sender); };
     };
-    for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
-        Column<TVurxSlider>("SliderLyr", layer, "Volume").OnChange = [this](TVurxSlider& sender) {
-            LayerVolumeChange(sender);
-        };
-        Column<TVurxPoti>("PotiLyr", layer, "Pan").OnChange = [this](TVurxPoti& sender) {
-            PotiLyrPanChange(sender);
-        };
-        for (const ColumnKnob& knob : ColumnKnobs) {
-            const Param param = knob.param;
-            Column<TVurxPoti>("PotiLyr", layer, knob.role).OnChange = [this,
-                                                                       param](TVurxPoti& sender) {
+    for (const Column& column : Strip.Columns) {
+        column.Volume.OnChange = [this](TVurxSlider& sender) { LayerVolumeChange(sender); };
+        column.Pan.OnChange = [this](TVurxPoti& sender) { PotiLyrPanChange(sender); };
+        for (std::size_t knob = 0; knob < ColumnKnobs.size(); ++knob) {
+            const Param param = ColumnKnobs[knob].param;
+            column.Knobs[knob]->OnChange = [this, param](TVurxPoti& sender) {
                 Bank().SetParam(param, Perf(), sender.Tag(), false, sender.Position());
             };
         }
-        onMouseUp(Column<TVurxBtn>("BtnLyr", layer, "RndPan"),
-                  [this](TVurxBtn& sender) { BtnLyrRndPanMouseUp(sender); });
-        onMouseUp(Column<TVurxBtn>("BtnLyr", layer, "Porta"),
-                  [this](TVurxBtn& sender) { BtnLyr1PortaMouseUp(sender); });
-        onMouseUp(Column<TVurxBtn>("BtnLyr", layer, "Vari"),
-                  [this](TVurxBtn& sender) { BtnLayerVariOnOff(sender); });
-        onMouseUp(Column<TVurxBtn>("BtnLyr", layer, "On"),
-                  [this](TVurxBtn& sender) { BtnLayerOnOff(sender); });
-        onMouseUp(Column<TVurxBtn>("BtnLyr", layer, "Mute"),
-                  [this](TVurxBtn& sender) { BtnLayerMute(sender); });
+        onMouseUp(column.RndPan, [this](TVurxBtn& sender) { BtnLyrRndPanMouseUp(sender); });
+        onMouseUp(column.Porta, [this](TVurxBtn& sender) { BtnLyr1PortaMouseUp(sender); });
+        onMouseUp(column.Vari, [this](TVurxBtn& sender) { BtnLayerVariOnOff(sender); });
+        onMouseUp(column.On, [this](TVurxBtn& sender) { BtnLayerOnOff(sender); });
+        onMouseUp(column.Mute, [this](TVurxBtn& sender) { BtnLayerMute(sender); });
     }
 }
 
@@ -89,13 +112,13 @@ void MixStripArea::LayerVolumeChange(TVurxSlider& sender) {
 // Turning the knob ends random panning.
 void MixStripArea::PotiLyrPanChange(TVurxPoti& sender) {
     const int layer = sender.Tag();
-    Column<TVurxBtn>("BtnLyr", layer, "RndPan").SetSwitched(false);
+    ColumnOf(layer).RndPan.SetSwitched(false);
     Bank().SetPan(Perf(), layer, sender.Position());
 }
 
 void MixStripArea::BtnLyrRndPanMouseUp(TVurxBtn& sender) {
     const int layer = sender.Tag();
-    auto& pan = Column<TVurxPoti>("PotiLyr", layer, "Pan");
+    TVurxPoti& pan = ColumnOf(layer).Pan;
     if (sender.Switched()) {
         Bank().SetPan(Perf(), layer, RandomPan);
         pan.SetPosition(CentrePan);
@@ -118,7 +141,7 @@ void MixStripArea::BtnLayerVariOnOff(TVurxBtn& sender) {
 void MixStripArea::BtnLayerOnOff(TVurxBtn& sender) {
     const int layer = sender.Tag();
     const int on = sender.Switched() ? 1 : 0;
-    Window.State().LayerOnSaved[Slot(layer)] = on;
+    Editor.Model.State().LayerOnSaved[Slot(layer)] = on;
     Bank().SetLayerSwitch(Perf(), layer, on);
 }
 
@@ -126,49 +149,45 @@ void MixStripArea::BtnLayerOnOff(TVurxBtn& sender) {
 void MixStripArea::BtnLayerMute(TVurxBtn& sender) {
     const int layer = sender.Tag();
     Bank().SetLayerSwitch(Perf(), layer,
-                          sender.Switched() ? 0 : Window.State().LayerOnSaved[Slot(layer)]);
+                          sender.Switched() ? 0 : Editor.Model.State().LayerOnSaved[Slot(layer)]);
 }
 
 void MixStripArea::ShowMixControls() {
-    constexpr int Layers = EditorState::LayerCount;
     TPerfBank& bank = Bank();
     const int perf = Perf();
-    PageControls& controls = Window.Controls();
-    for (int layer = 1; layer <= Layers; ++layer) {
-        Column<TVurxBtn>("BtnLyr", layer, "Mute").SetSwitched(false);
+    for (const Column& column : Strip.Columns) {
+        column.Mute.SetSwitched(false);
     }
-    controls.Get<TVurxSlider>("SliderMasterVolume").SetPositionReverse(bank.GetMasterVolume(perf));
-    controls.Get<TVurxPoti>("PotiMainPitchBend").SetPosition(bank.GetPitchBendRange(perf));
-    controls.Get<TVurxPoti>("PotiMainPortaTm").SetPosition(bank.GetPortaTime(perf));
+    Strip.MasterVolume.SetPositionReverse(bank.GetMasterVolume(perf));
+    Strip.PitchBend.SetPosition(bank.GetPitchBendRange(perf));
+    Strip.PortaTime.SetPosition(bank.GetPortaTime(perf));
     const int porta = bank.GetPortaSwitches(perf);
-    for (int layer = 1; layer <= Layers; ++layer) {
-        Column<TVurxBtn>("BtnLyr", layer, "Porta").SetSwitched((porta >> (layer - 1) & 1) != 0);
+    for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
+        ColumnOf(layer).Porta.SetSwitched((porta >> (layer - 1) & 1) != 0);
     }
-    for (int layer = 1; layer <= Layers; ++layer) {
-        Column<TVurxBtn>("BtnLyr", layer, "On").SetSwitched(bank.GetLayerSwitch(perf, layer) != 0);
+    for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
+        ColumnOf(layer).On.SetSwitched(bank.GetLayerSwitch(perf, layer) != 0);
     }
-    for (int layer = 1; layer <= Layers; ++layer) {
-        Column<TVurxSlider>("SliderLyr", layer, "Volume")
-            .SetPositionReverse(bank.GetLayerVolume(perf, layer));
+    for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
+        ColumnOf(layer).Volume.SetPositionReverse(bank.GetLayerVolume(perf, layer));
     }
-    for (int layer = 1; layer <= Layers; ++layer) {
+    for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
         const int pan = bank.GetPan(perf, layer);
-        Column<TVurxBtn>("BtnLyr", layer, "RndPan").SetSwitched(pan == RandomPan);
-        Column<TVurxPoti>("PotiLyr", layer, "Pan").SetPosition(pan == RandomPan ? CentrePan : pan);
+        ColumnOf(layer).RndPan.SetSwitched(pan == RandomPan);
+        ColumnOf(layer).Pan.SetPosition(pan == RandomPan ? CentrePan : pan);
     }
-    const auto showKnobs = [&](const ColumnKnob& knob) {
-        for (int layer = 1; layer <= Layers; ++layer) {
-            Column<TVurxPoti>("PotiLyr", layer, knob.role)
-                .SetPosition(bank.GetParam(knob.param, perf, layer));
+    const auto showKnobs = [&](std::size_t knob) {
+        for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
+            ColumnOf(layer).Knobs[knob]->SetPosition(
+                bank.GetParam(ColumnKnobs[knob].param, perf, layer));
         }
     };
-    showKnobs(ColumnKnobs[0]);
-    showKnobs(ColumnKnobs[1]);
-    for (int layer = 1; layer <= Layers; ++layer) {
-        Column<TVurxBtn>("BtnLyr", layer, "Vari")
-            .SetSwitched(bank.GetVariationSend(perf, layer) != 0);
+    showKnobs(0);
+    showKnobs(1);
+    for (int layer = 1; layer <= EditorState::LayerCount; ++layer) {
+        ColumnOf(layer).Vari.SetSwitched(bank.GetVariationSend(perf, layer) != 0);
     }
-    for (const ColumnKnob& knob : std::span(ColumnKnobs).subspan(2)) {
+    for (std::size_t knob = 2; knob < ColumnKnobs.size(); ++knob) {
         showKnobs(knob);
     }
 }

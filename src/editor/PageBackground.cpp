@@ -3,6 +3,7 @@
 #include "SkinPalette.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -37,10 +38,18 @@ void PageBackground::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void PageBackground::paintEvent(QPaintEvent*) {
+void PageBackground::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (PictureValue.isNull()) {
         painter.fillRect(rect(), QColor(Palette::Panel));
+    } else if (const qreal ratio = devicePixelRatioF(); PictureValue.size() == size() * ratio) {
+        // One picture pixel to one screen pixel: each dirty rectangle is copied on its own.
+        // Showing a performance leaves some hundred small rectangles under the changed knobs;
+        // the whole picture drawn through that region costs several times as much.
+        for (const QRect& dirty : event->region()) {
+            const QRectF source(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio);
+            painter.drawPixmap(QRectF(dirty), PictureValue, source);
+        }
     } else {
         // Between whole zooms the picture lands on a fraction of device pixels: blend rather
         // than drop rows and columns of the art.

@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,10 +54,38 @@ public:
         }
         return *control;
     }
+    // The controls of a name table, in its order.
+    template <class Control, std::size_t N>
+    std::array<Control*, N> GetAll(const std::array<const char*, N>& names) const {
+        return GetEach<Control, N>([&](std::size_t index) { return names[index]; });
+    }
+    // The controls a table's entries name, in its order.
+    template <class Control, class Entry, std::size_t N>
+    std::array<Control*, N> GetAll(std::span<const Entry, N> table,
+                                   const char* Entry::*name) const {
+        return GetEach<Control, N>([&](std::size_t index) { return table[index].*name; });
+    }
+    // A numbered family: prefix + 1 + suffix .. prefix + N + suffix.
+    template <class Control, std::size_t N>
+    std::array<Control*, N> GetNumbered(std::string_view prefix,
+                                        std::string_view suffix = {}) const {
+        return GetEach<Control, N>([&](std::size_t index) {
+            return std::string(prefix) + std::to_string(index + 1) + std::string(suffix);
+        });
+    }
 
     std::size_t Count() const { return Widgets.size(); }
 
 private:
+    template <class Control, std::size_t N, class NameOf>
+    std::array<Control*, N> GetEach(const NameOf& nameOf) const {
+        std::array<Control*, N> controls{};
+        for (std::size_t index = 0; index < N; ++index) {
+            controls[index] = &Get<Control>(nameOf(index));
+        }
+        return controls;
+    }
+
     QWidget* Create(const ControlLayout& layout, QWidget* page);
     void Configure(const ControlLayout& layout, QWidget* widget);
     void LinkToOwner(const ControlLayout& layout, QWidget* widget);

@@ -1,12 +1,13 @@
 #include "PerformanceComparison.h"
 
+#include "AreaContext.h"
 #include "BankLists.h"
 #include "ChangesWindow.h"
 #include "CommonArea.h"
+#include "EditHistory.h"
+#include "EditSteps.h"
 #include "ParameterControls.h"
 #include "SkinPalette.h"
-#include "StepReplay.h"
-#include "TMainWindow.h"
 #include "TPerfBank.h"
 #include "ValueTables.h"
 #include "VoiceCatalogue.h"
@@ -19,7 +20,6 @@ namespace sonvirelle {
 
 namespace {
 
-constexpr int FollowMs = 500;
 constexpr int MarkMs = 1500;
 constexpr int MarkMargin = 3;
 
@@ -59,9 +59,9 @@ struct SelectedSlot {
 
 // The two rows selected in a bank list, the active bank's first; none unless a list has exactly
 // two (each list always has a row selected, so one row of each says nothing).
-std::vector<SelectedSlot> SelectedSlots(EditorState& state) {
+std::vector<SelectedSlot> SelectedSlots(const EditorState& state, const BankListViews& lists) {
     for (const int bankNo : {state.ActBank, 3 - state.ActBank}) {
-        const std::vector<int> rows = BankLists::SelectedIndexes(*state.BankEntry(bankNo).ListView);
+        const std::vector<int> rows = BankLists::SelectedIndexes(lists.List(bankNo));
         if (rows.size() == 2) {
             return {{bankNo, rows[0]}, {bankNo, rows[1]}};
         }
@@ -71,22 +71,33 @@ std::vector<SelectedSlot> SelectedSlots(EditorState& state) {
 
 } // namespace
 
-PerformanceComparison::PerformanceComparison(TMainWindow& window) : Window(window) {}
+PerformanceComparison::PerformanceComparison(AreaContext& editor)
+    : Editor(editor), Switch(editor.Model, editor.Steps().Recorded()) {}
 
 void PerformanceComparison::Wire() {
-    Window.AddCommand(QStringLiteral("Compare with the original"),
-                      QKeySequence(Qt::CTRL | Qt::Key_K), [this] { Toggle(); });
-    Window.ContextMenu().AddSection([this](QMenu& menu) {
+    Editor.View.AddCommand(QStringLiteral("Compare with the original"),
+                           QKeySequence(Qt::CTRL | Qt::Key_K), [this] { Toggle(); });
+    Editor.View.ContextMenu().AddSection([this](QMenu& menu) {
         menu.addAction(QStringLiteral("What changed"), this, [this] { ShowWhatChanged(); });
         QAction* selected =
             menu.addAction(QStringLiteral("Compare selected"), this, [this] { CompareSelected(); });
-        selected->setEnabled(SelectedSlots(Window.State()).size() == 2);
+        selected->setEnabled(SelectedSlots(Editor.Model.State(), Editor.Lists).size() == 2);
     });
     // The display takes no mouse events of its own: its clicks reach the page under it.
-    Window.Controls().Find("LCDPerformance")->parentWidget()->installEventFilter(this);
-    FollowTimer.setInterval(FollowMs);
-    connect(&FollowTimer, &QTimer::timeout, this, [this] { RefreshWhatChanged(); });
-    EditHistory& steps = Window.Steps();
+    Editor.Controls.Find("LCDPerformance")->parentWidget()->installEventFilter(this);
+    // What changed follows the edit while it is open, once after a burst of changes.
+    const auto followSoon = [this] {
+        if (Panel != nullptr && PanelFollowsEdit && !Panel->isHidden() &&
+            !std::exchange(RefreshDue, true)) {
+            QTimer::singleShot(0, this, [this] {
+                RefreshDue = false;
+                RefreshWhatChanged();
+            });
+        }
+    };
+    connect(&Editor.Model, &EditorModel::SlotsChanged, this, followSoon);
+    connect(&Editor.Model, &EditorModel::PerformanceSelected, this, followSoon);
+    EditSteps& steps = Editor.Steps().Recorded();
     steps.OnBeforeStep = [this] { FollowEdits(); };
     steps.OnBeforeReplay = [this] {
         FollowEdits();
@@ -97,88 +108,40 @@ void PerformanceComparison::Wire() {
 }
 
 bool PerformanceComparison::ShowingOriginal() const {
-    return Window.State().Comparing.has_value();
+    return Switch.ShowingOriginal();
 }
 
 void PerformanceComparison::Toggle() {
     FollowEdits();
     if (ShowingOriginal()) {
         PutBackEdit(true);
+    } else if (Switch.ShowOriginal()) {
+        Editor.View.ReshowPerformance();
     } else {
-        ShowOriginal();
+        Editor.View.ShowStatus(QStringLiteral("Compare"), QStringLiteral("Nothing changed"));
     }
-}
-
-void PerformanceComparison::ShowOriginal() {
-    EditorState& state = Window.State();
-    // What was edited before is a step of its own, undone apart from what follows.
-    Window.Steps().CloseGesture();
-    TPerfBank& bank = state.ActiveBank();
-    PerformanceRecord edit{};
-    bank.CopyOut(state.ActPerf, edit);
-    if (edit == state.UndoPerf) {
-        Window.ShowStatus(QStringLiteral("Compare"), QStringLiteral("Nothing changed"));
-        return;
-    }
-    state.Comparing = ComparedEdit{state.ActBank, state.ActPerf, edit};
-    bank.CopyIn(state.ActPerf, state.UndoPerf);
-    Window.Steps().RebaseSlot(state.ActBank, state.ActPerf, state.UndoPerf);
-    SendDifferences(bank, state.ActPerf, edit, state.UndoPerf);
-    Window.ReshowPerformance();
 }
 
 void PerformanceComparison::PutBackEdit(bool send) {
-    EditorState& state = Window.State();
-    const ComparedEdit compared = *state.Comparing;
-    state.Comparing.reset();
-    TPerfBank& bank = *state.BankEntry(compared.Bank).Bank;
-    PerformanceRecord shown{};
-    bank.CopyOut(compared.Slot, shown);
-    bank.CopyIn(compared.Slot, compared.Edit);
-    Window.Steps().RebaseSlot(compared.Bank, compared.Slot, compared.Edit);
+    Switch.PutBackEdit(send);
     if (send) {
-        SendDifferences(bank, compared.Slot, shown, compared.Edit);
-        Window.ReshowPerformance();
+        Editor.View.ReshowPerformance();
     }
 }
 
 void PerformanceComparison::FollowEdits() {
-    EditorState& state = Window.State();
-    if (!state.Comparing) {
-        return;
+    if (Switch.FollowEdits()) {
+        ShowCategoryLine();
     }
-    PerformanceRecord shown{};
-    state.BankEntry(state.Comparing->Bank).Bank->CopyOut(state.Comparing->Slot, shown);
-    if (shown == state.UndoPerf) {
-        return;
-    }
-    // The next step runs from the edit to the changed original, so one undo brings the edit back.
-    Window.Steps().RebaseSlot(state.Comparing->Bank, state.Comparing->Slot, state.Comparing->Edit);
-    state.Comparing.reset();
-    ShowCategoryLine();
 }
 
 void PerformanceComparison::BeforeSelect(int index) {
-    FollowEdits();
-    EditorState& state = Window.State();
-    if (!state.Comparing) {
-        return;
-    }
-    if (state.Comparing->Bank == state.ActBank && state.Comparing->Slot == index) {
-        // The slot is selected again after it was given new contents (the undo button puts the
-        // original back): what it holds is the edit now, one step from the old one.
-        Window.Steps().RebaseSlot(state.Comparing->Bank, state.Comparing->Slot,
-                                  state.Comparing->Edit);
-        state.Comparing.reset();
-        return;
-    }
-    // Another performance is going to the instrument: the edit only goes back into its slot.
-    PutBackEdit(false);
+    Switch.BeforeSelect(index);
 }
 
 void PerformanceComparison::ShowPerformance() {
     if (ShowingOriginal()) {
-        Window.SetPerformanceLine(2, OriginalLine);
+        Editor.View.SetPerformanceLine(2, OriginalLine);
     }
 }
 
@@ -187,7 +150,7 @@ bool PerformanceComparison::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* press = static_cast<QMouseEvent*>(event);
-    const QWidget* display = Window.Controls().Find("LCDPerformance");
+    const QWidget* display = Editor.Controls.Find("LCDPerformance");
     if (press->button() != Qt::LeftButton || watched != display->parentWidget() ||
         !display->geometry().contains(press->position().toPoint())) {
         return false;
@@ -202,7 +165,7 @@ ChangesWindow* PerformanceComparison::Changes() {
 
 ChangesWindow& PerformanceComparison::OpenPanel() {
     if (Panel == nullptr) {
-        Panel = new ChangesWindow(&Window);
+        Panel = new ChangesWindow(&Editor.View.Widget());
         Panel->OnLineClicked = [this](const ParameterDifference& difference) {
             ShowControl(difference);
         };
@@ -213,18 +176,19 @@ ChangesWindow& PerformanceComparison::OpenPanel() {
 void PerformanceComparison::ShowWhatChanged() {
     PanelFollowsEdit = true;
     OpenPanel();
-    RefreshWhatChanged();
+    FillWhatChanged();
     Panel->show();
     Panel->raise();
-    FollowTimer.start();
 }
 
 void PerformanceComparison::RefreshWhatChanged() {
-    if (Panel == nullptr || !PanelFollowsEdit || (Panel->isHidden() && FollowTimer.isActive())) {
-        FollowTimer.stop();
-        return;
+    if (Panel != nullptr && PanelFollowsEdit && !Panel->isHidden()) {
+        FillWhatChanged();
     }
-    EditorState& state = Window.State();
+}
+
+void PerformanceComparison::FillWhatChanged() {
+    EditorState& state = Editor.Model.State();
     PerformanceRecord edit{};
     if (state.Comparing) {
         edit = state.Comparing->Edit;
@@ -239,10 +203,11 @@ void PerformanceComparison::RefreshWhatChanged() {
 }
 
 bool PerformanceComparison::CompareSelected() {
-    EditorState& state = Window.State();
-    const std::vector<SelectedSlot> selected = SelectedSlots(state);
+    EditorState& state = Editor.Model.State();
+    const std::vector<SelectedSlot> selected = SelectedSlots(state, Editor.Lists);
     if (selected.size() != 2) {
-        Window.ShowStatus(QStringLiteral("Compare selected"), QStringLiteral("Select two rows"));
+        Editor.View.ShowStatus(QStringLiteral("Compare selected"),
+                               QStringLiteral("Select two rows"));
         return false;
     }
     std::array<PerformanceRecord, 2> records{};
@@ -253,7 +218,6 @@ bool PerformanceComparison::CompareSelected() {
         titles[i] = SlotTitle(entry, selected[i].Bank, selected[i].Slot);
     }
     PanelFollowsEdit = false;
-    FollowTimer.stop();
     OpenPanel().ShowDifferences(titles[0] + QStringLiteral(" against ") + titles[1], titles[0],
                                 titles[1], records[0], records[1]);
     Panel->show();
@@ -268,13 +232,14 @@ void PerformanceComparison::ShowControl(const ParameterDifference& difference) {
     const ParameterControl place = difference.Parameter
                                        ? ControlOf(*difference.Parameter, difference.Index)
                                        : ParameterControl{"LCDPerformance", 0, {}};
-    PageControls& controls = Window.Controls();
+    PageControls& controls = Editor.Controls;
     // Back to the performance page from a panel laid over it.
     const std::pair<EditorPage, const char*> panels[] = {{EditorPage::Bank, "BtnPagePerf"},
                                                          {EditorPage::Preferences, "BtnPrefsDone"}};
     for (const auto& [page, closer] : panels) {
         const std::string_view name = PageLayout::Frame(page).panel;
-        const auto* panel = Window.findChild<QWidget*>(QString::fromUtf8(name.data(), name.size()));
+        const auto* panel =
+            Editor.View.Widget().findChild<QWidget*>(QString::fromUtf8(name.data(), name.size()));
         if (panel != nullptr && panel->isVisible()) {
             controls.Get<TVurxBtn>(closer).Click();
         }
@@ -299,8 +264,8 @@ void PerformanceComparison::ShowControl(const ParameterDifference& difference) {
 }
 
 void PerformanceComparison::ShowCategoryLine() {
-    EditorState& state = Window.State();
-    Window.SetPerformanceLine(
+    EditorState& state = Editor.Model.State();
+    Editor.View.SetPerformanceLine(
         2, TableEntry(Categories(), state.ActiveBank().GetCategory(state.ActPerf)));
 }
 

@@ -2,17 +2,17 @@
 
 #include "EditorArea.h"
 
+#include "Compare.h"
 #include "PerformanceDifferences.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 namespace sonvirelle {
 
 class ChangesWindow;
-class TMainWindow;
+struct AreaContext;
 
 // Compare (Ctrl+K): switches the performance being edited between the edit and the performance
 // as it was when it was selected (the undo copy), sending the instrument only what differs, and
@@ -31,7 +31,7 @@ class PerformanceComparison : public QObject, public EditorArea {
 public:
     static inline const QString OriginalLine = QStringLiteral("Compare: original");
 
-    explicit PerformanceComparison(TMainWindow& window);
+    explicit PerformanceComparison(AreaContext& editor);
 
     void Wire() override;
     void ShowPerformance() override;
@@ -55,19 +55,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowOriginal();
     // Puts the edit back into its slot; with `send`, the instrument follows.
     void PutBackEdit(bool send);
     // Ends comparing when the original shown has been changed: it is the edit from now on.
     void FollowEdits();
     void ShowCategoryLine();
     ChangesWindow& OpenPanel();
+    // What changed follows the edit while it shows; Fill puts the differences in, shown or not.
     void RefreshWhatChanged();
+    void FillWhatChanged();
 
-    TMainWindow& Window;
+    AreaContext& Editor;
     QPointer<ChangesWindow> Panel;
     bool PanelFollowsEdit = false;
-    QTimer FollowTimer; // refreshes What changed while it is open
+    Compare Switch;
+    bool RefreshDue = false;
     QPointer<QWidget> Mark;
 };
 

@@ -1,11 +1,11 @@
 #include "PreferencesArea.h"
 
-#include "TMainWindow.h"
+#include "AreaContext.h"
 #include "TSystemSetup.h"
 #include "TVurxMidiPort.h"
 
 #include <array>
-#include <string>
+#include <span>
 
 namespace sonvirelle {
 
@@ -45,59 +45,69 @@ template <class Handler> TMouseEvent<TVurxBtn> OnButtonUp(Handler handler) {
 
 } // namespace
 
+PreferencesArea::PreferencesArea(AreaContext& editor)
+    : Editor(editor), Panel(FindControls(editor.Controls)) {}
+
+PreferencesArea::Controls PreferencesArea::FindControls(const PageControls& pages) {
+    return {pages.Get<TVurxBtn>("BtnPrefsMidiIn"),
+            pages.Get<TVurxBtn>("BtnPrefsMidiOut"),
+            pages.Get<TVurxBtn>("BtnPrefsHints"),
+            pages.Get<TVurxBtn>("BtnPrefsSceneMW"),
+            pages.Get<TVurxBtn>("BtnPrefsSceneFC"),
+            pages.Get<TVurxBtn>("BtnPrefsReset"),
+            pages.Get<TVurxBtn>("BtnPrefsFind"),
+            pages.Get<TVurxLCD>("LCDMidiPort"),
+            pages.GetNumbered<TVurxPoti, TSystemSetup::KnobCount>("PotiPrefsKnob"),
+            pages.GetAll<TVurxBtn>(std::span(PreferenceToggles), &PreferenceToggle::Button),
+            pages.GetAll<TVurxPoti>(std::span(ControllerKnobs), &ControllerKnob::Knob)};
+}
+
 void PreferencesArea::Wire() {
-    PageControls& controls = Window.Controls();
-    controls.Get<TVurxBtn>("BtnPrefsMidiIn").OnMouseUp =
-        OnButtonUp([this](TVurxBtn&) { BtnPrefsMidiDeviceMouseUp(true); });
-    controls.Get<TVurxBtn>("BtnPrefsMidiOut").OnMouseUp =
-        OnButtonUp([this](TVurxBtn&) { BtnPrefsMidiDeviceMouseUp(false); });
-    controls.Get<TVurxBtn>("BtnPrefsHints").OnMouseUp =
-        OnButtonUp([this](TVurxBtn&) { BtnPrefsHintsMouseUp(); });
-    controls.Get<TVurxBtn>("BtnPrefsSceneMW").OnMouseUp =
-        OnButtonUp([this](TVurxBtn&) { BtnPrefsSceneMouseUp(0); });
-    controls.Get<TVurxBtn>("BtnPrefsSceneFC").OnMouseUp =
-        OnButtonUp([this](TVurxBtn&) { BtnPrefsSceneMouseUp(1); });
-    controls.Get<TVurxBtn>("BtnPrefsReset").OnMouseUp =
-        OnButtonUp([this](TVurxBtn&) { BtnPrefsResetMouseUp(); });
-    controls.Get<TVurxBtn>("BtnPrefsFind").OnMouseUp =
-        OnButtonUp([this](TVurxBtn&) { Window.FindInstrument(); });
+    Panel.MidiIn.OnMouseUp = OnButtonUp([this](TVurxBtn&) { BtnPrefsMidiDeviceMouseUp(true); });
+    Panel.MidiOut.OnMouseUp = OnButtonUp([this](TVurxBtn&) { BtnPrefsMidiDeviceMouseUp(false); });
+    Panel.Hints.OnMouseUp = OnButtonUp([this](TVurxBtn&) { BtnPrefsHintsMouseUp(); });
+    Panel.SceneMW.OnMouseUp = OnButtonUp([this](TVurxBtn&) { BtnPrefsSceneMouseUp(0); });
+    Panel.SceneFC.OnMouseUp = OnButtonUp([this](TVurxBtn&) { BtnPrefsSceneMouseUp(1); });
+    Panel.Reset.OnMouseUp = OnButtonUp([this](TVurxBtn&) { BtnPrefsResetMouseUp(); });
+    Panel.Find.OnMouseUp = OnButtonUp([this](TVurxBtn&) { Editor.Link.FindInstrument(); });
     WireToggles();
     WireKnobs();
 }
 
 void PreferencesArea::WireToggles() {
-    for (const PreferenceToggle& toggle : PreferenceToggles) {
-        Window.Controls().Get<TVurxBtn>(toggle.Button).OnMouseUp =
-            OnButtonUp([this, field = toggle.Field](TVurxBtn& sender) {
-                Window.Prefs().*field = sender.Switched();
+    for (std::size_t index = 0; index < PreferenceToggles.size(); ++index) {
+        Panel.Toggles[index]->OnMouseUp =
+            OnButtonUp([this, field = PreferenceToggles[index].Field](TVurxBtn& sender) {
+                Editor.Prefs.*field = sender.Switched();
             });
     }
 }
 
 void PreferencesArea::WireKnobs() {
-    PageControls& controls = Window.Controls();
-    for (int knob = 1; knob <= TSystemSetup::KnobCount; ++knob) {
-        controls.Get<TVurxPoti>("PotiPrefsKnob" + std::to_string(knob)).OnChange =
-            [this](TVurxPoti& sender) { PotiPrefsKnob1Change(sender.Tag(), sender.Position()); };
-    }
-    for (const ControllerKnob& entry : ControllerKnobs) {
-        controls.Get<TVurxPoti>(entry.Knob).OnChange = [this, set = entry.Set](TVurxPoti& sender) {
-            (Window.SystemSetup().*set)(static_cast<std::uint8_t>(sender.Position()));
+    for (TVurxPoti* knob : Panel.Knobs) {
+        knob->OnChange = [this](TVurxPoti& sender) {
+            PotiPrefsKnob1Change(sender.Tag(), sender.Position());
         };
+    }
+    for (std::size_t index = 0; index < ControllerKnobs.size(); ++index) {
+        Panel.ControllerKnobs[index]->OnChange =
+            [this, set = ControllerKnobs[index].Set](TVurxPoti& sender) {
+                (Editor.Link.SystemSetup().*set)(static_cast<std::uint8_t>(sender.Position()));
+            };
     }
 }
 
 void PreferencesArea::BtnPrefsMidiDeviceMouseUp(bool input) {
-    TVurxMidiPort& port = Window.Port();
+    TVurxMidiPort& port = Editor.Link.Port();
     const QStringList& devices = input ? port.InDevices() : port.OutDevices();
-    QString& stored = input ? Window.Prefs().MidiInDevice : Window.Prefs().MidiOutDevice;
+    QString& stored = input ? Editor.Prefs.MidiInDevice : Editor.Prefs.MidiOutDevice;
     const int current = static_cast<int>(devices.indexOf(stored));
-    const int choice = Window.PopupChoice(devices, current + 1, DevicePopupLines);
+    const int choice = Editor.View.PopupChoice(devices, current + 1, DevicePopupLines);
     if (choice <= 0 || choice > devices.size() || choice == current + 1) {
         return;
     }
     stored = devices.at(choice - 1);
-    Window.Controls().Get<TVurxLCD>("LCDMidiPort").SetLine(input ? 1 : 2, stored);
+    Panel.MidiPort.SetLine(input ? 1 : 2, stored);
     if (input) {
         port.SetMidiInDevice(stored);
     } else {
@@ -106,25 +116,24 @@ void PreferencesArea::BtnPrefsMidiDeviceMouseUp(bool input) {
 }
 
 void PreferencesArea::BtnPrefsHintsMouseUp() {
-    const bool show = Window.Controls().Get<TVurxBtn>("BtnPrefsHints").Switched();
-    Window.Prefs().ShowHints = show;
-    Window.Controls().ShowHints(show);
+    const bool show = Panel.Hints.Switched();
+    Editor.Prefs.ShowHints = show;
+    Editor.Controls.ShowHints(show);
 }
 
 void PreferencesArea::BtnPrefsSceneMouseUp(int sceneMorphByFC) {
-    PageControls& controls = Window.Controls();
-    controls.Get<TVurxBtn>("BtnPrefsSceneFC").SetSwitched(sceneMorphByFC != 0);
-    controls.Get<TVurxBtn>("BtnPrefsSceneMW").SetSwitched(sceneMorphByFC == 0);
-    Window.SystemSetup().SetSceneMorphByFC(static_cast<std::uint8_t>(sceneMorphByFC));
+    Panel.SceneFC.SetSwitched(sceneMorphByFC != 0);
+    Panel.SceneMW.SetSwitched(sceneMorphByFC == 0);
+    Editor.Link.SystemSetup().SetSceneMorphByFC(static_cast<std::uint8_t>(sceneMorphByFC));
 }
 
 void PreferencesArea::PotiPrefsKnob1Change(int knob, int position) {
-    Window.SystemSetup().SetKnobControlNo(knob, static_cast<std::uint8_t>(position));
+    Editor.Link.SystemSetup().SetKnobControlNo(knob, static_cast<std::uint8_t>(position));
 }
 
 void PreferencesArea::BtnPrefsResetMouseUp() {
-    Window.SystemSetup().ResetControllers();
-    Window.OnSettingsReceived(Window.SystemSetup());
+    Editor.Link.SystemSetup().ResetControllers();
+    emit Editor.Link.SettingsReceived();
 }
 
 } // namespace sonvirelle

@@ -9,7 +9,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QVariant>
 
@@ -145,11 +144,6 @@ LibraryStore::~LibraryStore() {
         QSqlDatabase::database(Connection, false).close();
         QSqlDatabase::removeDatabase(Connection);
     }
-}
-
-QString LibraryStore::DefaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/library.sqlite");
 }
 
 bool LibraryStore::Fail(const QString& what, const QString& detail) {

@@ -68,9 +68,6 @@ public:
     LibraryStore(const LibraryStore&) = delete;
     LibraryStore& operator=(const LibraryStore&) = delete;
 
-    // library.sqlite in the application's data folder.
-    static QString DefaultPath();
-
     // Opens or creates the database and brings its schema up to date. False, with Error() set,
     // when the file is damaged, locked, from a newer program or cannot be made; the file is
     // left as it was.

@@ -2,9 +2,6 @@
 
 #include "MidiDeviceNames.h"
 
-#include <QApplication>
-#include <QSystemTrayIcon>
-
 #include <algorithm>
 #include <thread>
 
@@ -16,10 +13,6 @@ constexpr std::uint8_t SysExStart = 0xF0;
 
 bool IsSysEx(std::span<const std::uint8_t> message) {
     return !message.empty() && message.front() == SysExStart;
-}
-
-bool IsWidgetApplication() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 // Channel pressure and program change carry one data byte, the others two.
@@ -39,7 +32,8 @@ TVurxMidiPort::TVurxMidiPort(std::vector<std::unique_ptr<MidiBackend>> backends,
     connect(&TxTimer, &QTimer::timeout, this, &TVurxMidiPort::TxTimerFired);
     DeviceLookTimer.setInterval(DeviceLookIntervalMs);
     connect(&DeviceLookTimer, &QTimer::timeout, this, &TVurxMidiPort::LookForDevices);
-    if (IsWidgetApplication()) {
+    // The pictures are only for the notification area, which a program has to ask for.
+    if (MakeTrayIcon) {
         Icons = MidiActivityIcons::Make();
     }
     SetMidiTrayIcon(true);
@@ -466,9 +460,8 @@ void TVurxMidiPort::SetMidiTrayIcon(bool show) {
         Tray.reset();
         return;
     }
-    if (!Tray && IsWidgetApplication() && QSystemTrayIcon::isSystemTrayAvailable()) {
-        Tray = std::make_unique<QSystemTrayIcon>(Icons[IconIdle]);
-        Tray->show();
+    if (!Tray && MakeTrayIcon) {
+        Tray = MakeTrayIcon(Icons[IconIdle]);
     }
     ShowIcon(QuietIcon());
 }
@@ -509,7 +502,7 @@ void TVurxMidiPort::ShowIcon(ActivityIcon icon) {
     const bool changed = icon != ShownIcon;
     ShownIcon = icon;
     if (Tray && changed) {
-        Tray->setIcon(Icons[icon]);
+        Tray->SetIcon(Icons[icon]);
     }
 }
 

@@ -27,14 +27,21 @@
 #include <string>
 #include <vector>
 
-class QSystemTrayIcon;
-
 namespace sonvirelle {
 
 class TVurxMidiPort : public QObject, public MidiLink {
     Q_OBJECT
 
 public:
+    // Where the activity shows in the desktop's notification area. A program with widgets sets
+    // MakeTrayIcon before it makes a port (see SystemTrayIcon.h); without it there is none.
+    class TrayIcon {
+    public:
+        virtual ~TrayIcon() = default;
+        virtual void SetIcon(const QIcon& icon) = 0;
+    };
+    static inline std::function<std::unique_ptr<TrayIcon>(const QIcon& icon)> MakeTrayIcon;
+
     using TMidiInEvent = std::function<void(TVurxMidiPort& sender, const TMidiMsg& message)>;
     using TWireEvent =
         std::function<void(MidiDirection direction, std::span<const std::uint8_t> message)>;
@@ -186,7 +193,7 @@ private:
     std::deque<std::vector<std::uint8_t>> PendingSysEx;
 
     std::array<QIcon, MidiActivityIconCount> Icons;
-    std::unique_ptr<QSystemTrayIcon> Tray;
+    std::unique_ptr<TrayIcon> Tray;
     bool TrayIconWanted = false;
     ActivityIcon ShownIcon = IconIdle;
     QTimer RxTimer;

@@ -1,6 +1,6 @@
 #include "KnownUserBanksFile.h"
 
-#include "BankBackups.h"
+#include "DataPaths.h"
 #include "MidiDeviceNames.h"
 
 #include <QDir>
@@ -77,7 +77,7 @@ KnownUserBank FromJson(const QJsonValue& entry) {
 } // namespace
 
 QString KnownUserBanksFile::DefaultPath() {
-    return QString::fromStdString((ApplicationDataFolder() / "known-user-banks.json").string());
+    return DataPaths::KnownUserBanksPath();
 }
 
 KnownUserBank KnownUserBanksFile::Load(const QString& port, int userBank) const {

@@ -16,7 +16,7 @@ class KnownUserBanksFile {
 public:
     explicit KnownUserBanksFile(QString path) : Path(std::move(path)) {}
 
-    // known-user-banks.json in the application's data folder.
+    // DataPaths::KnownUserBanksPath(), shared by the editor and the command-line tool.
     static QString DefaultPath();
 
     KnownUserBank Load(const QString& port, int userBank) const;

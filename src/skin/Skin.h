@@ -108,6 +108,24 @@ struct SkinPictures {
 // Not shared between Skin objects and not thread-safe: use it on the GUI thread.
 class Skin {
 public:
+    // Pictures painted on a worker thread while the program starts (splash, MIDI, the window's
+    // widgets), for the first Skin that asks for them: the control pictures and one page's
+    // background for a device pixel ratio. What no Skin took is dropped when this ends.
+    class PaintedAhead {
+    public:
+        PaintedAhead() = default;
+        PaintedAhead(PaintedAhead&& other) noexcept;
+        PaintedAhead& operator=(PaintedAhead&&) = delete;
+        ~PaintedAhead();
+
+    private:
+        friend class Skin;
+        bool Owner = false;
+    };
+    // Starts the painting; the GUI thread's Skin objects take the results. One at a time: while a
+    // PaintedAhead is alive, a second call paints nothing.
+    [[nodiscard]] static PaintedAhead PaintAhead(qreal devicePixelRatio, EditorPage page);
+
     const SkinPictures& pictures(qreal devicePixelRatio);
 
     // The whole-number scale the pictures for a ratio are painted at (1 for ratios up to 1,

@@ -1,6 +1,7 @@
 #include "TVurxPoti.h"
 #include "SyntheticPictures.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QTest>
 
@@ -135,6 +136,56 @@ TEST_F(KnobStage, TransparentKnobShowsTheStageAroundTheFrame) {
     Knob->SetTransparent(true);
     EXPECT_EQ(test::Shot(*Knob).pixelColor(0, 0), test::StageColour);
     EXPECT_EQ(test::Shot(*Knob).pixelColor(12, 12), test::CellColour(54));
+}
+
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int Painted = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Painted += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Knobs and labels repaint on the event loop's next turn, together: a new value must still reach
+// the screen, a value already shown paints nothing, and a label gone meanwhile is skipped.
+TEST(KnobRepaint, ANewValueRepaintsKnobAndLabelOnceTheEventLoopTurns) {
+    test::Stage stage;
+    TVurxBmp strip;
+    strip.SetBitmap(test::Strip(109, Frame));
+    auto* knob = new TVurxPoti(&stage);
+    auto* label = new TVurxLabel(&stage);
+    knob->SetVurxBitmap(&strip);
+    knob->SetPosVurxLabel(label);
+    knob->setGeometry(20, 30, 25, 25);
+    label->setGeometry(20, 20, 25, 7);
+    knob->show();
+    label->show();
+    QCoreApplication::processEvents();
+    const PaintCount knobPaints(*knob);
+    const PaintCount labelPaints(*label);
+
+    knob->SetPosition(100);
+    QCoreApplication::processEvents();
+    EXPECT_GE(knobPaints.Painted, 1);
+    EXPECT_GE(labelPaints.Painted, 1);
+    EXPECT_EQ(test::Shot(*knob).pixelColor(12, 12), test::CellColour(knob->FrameIndex()));
+
+    const int knobBefore = knobPaints.Painted;
+    const int labelBefore = labelPaints.Painted;
+    knob->SetPosition(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(knobPaints.Painted, knobBefore) << "the value it shows";
+    EXPECT_EQ(labelPaints.Painted, labelBefore);
+
+    knob->SetPosition(10);
+    delete label;
+    QCoreApplication::processEvents();
+    EXPECT_GT(knobPaints.Painted, knobBefore);
 }
 
 TEST_F(KnobStage, DestroyedHolderAndLabelAreUnlinked) {

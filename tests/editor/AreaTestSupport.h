@@ -31,7 +31,7 @@ protected:
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
         Window = std::make_unique<TMainWindow>(environment);
-        (Window->AddArea(std::make_unique<Areas>(*Window)), ...);
+        (Window->AddArea(std::make_unique<Areas>(Window->Context())), ...);
         ShowWhenCreated(*Window);
         AfterStartupStatus();
         ClearSent();

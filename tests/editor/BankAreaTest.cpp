@@ -53,7 +53,7 @@ class BankPage : public AreaWindowTest<BankArea> {
 protected:
     QTemporaryDir Files;
 
-    QTreeWidget& List(int bankNo) { return *Window->State().BankEntry(bankNo).ListView; }
+    QTreeWidget& List(int bankNo) { return Window->Lists().List(bankNo); }
     TPerfBank& BankOf(int bankNo) { return *Window->State().BankEntry(bankNo).Bank; }
     PerformanceRecord Slot(int bankNo, int slot) {
         PerformanceRecord record{};
@@ -62,7 +62,6 @@ protected:
     }
     void Put(int bankNo, int slot, const std::string& name, int category = 1) {
         BankOf(bankNo).CopyIn(slot, Named(name, category));
-        BankLists::FillBankList(Window->State().BankEntry(bankNo));
     }
     QString RowName(int bankNo, int row) { return List(bankNo).topLevelItem(row)->text(2); }
     QRect RowPlace(int bankNo, int row) {

@@ -22,7 +22,7 @@ protected:
         }
     }
     QStringList ListRow(int row) {
-        QTreeWidgetItem* item = Window->State().Active().ListView->topLevelItem(row);
+        QTreeWidgetItem* item = Window->Lists().ActiveList().topLevelItem(row);
         return {item->text(1), item->text(2)};
     }
     Bytes NameDump(const std::string& name) {

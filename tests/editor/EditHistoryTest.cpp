@@ -147,10 +147,9 @@ TEST_F(WindowHistory, EachOperationIsOneStepAndItsUndoReachesTheInstrument) {
 TEST_F(WindowHistory, AStepInAnotherSlotShowsOnItsRowAndLeavesTheEditedOneAlone) {
     TPerfBank& bank = Bank();
     bank.SetPerfName(5, "Keep me");
-    BankLists::FillBankList(Window->State().Active());
     Window->Steps().Restart();
     Click("BtnPageBank");
-    QTreeWidget& list = *Window->State().Active().ListView;
+    QTreeWidget& list = Window->Lists().ActiveList();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                       list.visualItemRect(list.topLevelItem(5)).center());
     Click("BtnBEPerfDataInit");

@@ -80,7 +80,7 @@ protected:
         environment.CatalogueFile = CatalogueInSources();
         environment.LibraryFile = LibraryFile();
         Window = std::make_unique<TMainWindow>(environment);
-        Window->AddArea(std::make_unique<BankArea>(*Window));
+        Window->AddArea(std::make_unique<BankArea>(Window->Context()));
         ShowWhenCreated(*Window);
         ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(5)));
     }
@@ -163,8 +163,7 @@ TEST_F(EditorLibraryTest, WhatIsLoadedSavedSentAndReceivedIsRecordedOnce) {
     ASSERT_EQ(Slot(1, 1), Named("Second"));
     LoadBank(live);                                     // seen again: no second entry
     Prompts.Files.push_back(Folder.filePath("second")); // saved without its extension
-    Window->State().Active().ListView->setCurrentItem(
-        Window->State().Active().ListView->topLevelItem(1));
+    Window->Lists().ActiveList().setCurrentItem(Window->Lists().ActiveList().topLevelItem(1));
     QTest::mouseClick(&Window->Controls().Get<TVurxBtn>("BtnBEPerfFileSave"), Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(Folder.filePath("second.SPF")));
 
@@ -249,7 +248,7 @@ TEST_F(EditorLibraryTest, AClickSelectsSpaceLetsTheEntryBeHeardAndEnterLoadsItAs
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, RowCentre(library, 0));
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, RowCentre(library, 0));
     EXPECT_EQ(Slot(1, 0), Named("Alpha"));
-    EXPECT_EQ(Window->State().Active().ListView->topLevelItem(0)->text(2).trimmed(), "Alpha");
+    EXPECT_EQ(Window->Lists().ActiveList().topLevelItem(0)->text(2).trimmed(), "Alpha");
     Window->Steps().Undo();
     EXPECT_EQ(Slot(1, 0), Named("Gamma"));
     Window->Steps().Undo();
@@ -266,7 +265,7 @@ TEST_F(EditorLibraryTest, RowsDraggedOntoABankListFillItsSlotsAsOneStep) {
     ASSERT_EQ(library.Model().rowCount(), 4); // InitPerf fills the rest of the bank
     std::unique_ptr<QMimeData> data(
         library.Model().mimeData({library.Model().index(0, 0), library.Model().index(2, 0)}));
-    QTreeWidget& list = *Window->State().BankEntry(2).ListView;
+    QTreeWidget& list = Window->Lists().List(2);
     const QPoint at(40, list.visualItemRect(list.topLevelItem(3)).center().y());
     QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
     QApplication::sendEvent(list.viewport(), &enter);

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     EditorEnvironment environment;
     environment.CatalogueFile = QStringLiteral(SONVIRELLE_SOURCE_DIR "/data/Patches.dat");
     TMainWindow window(environment);
-    auto area = std::make_unique<EffectsArea>(window);
+    auto area = std::make_unique<EffectsArea>(window.Context());
     EffectsArea& effects = *area;
     window.AddArea(std::move(area));
     window.OnCreated = [&] {

@@ -24,7 +24,7 @@ protected:
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
         Window = std::make_unique<CountingWindow>(environment);
-        auto area = std::make_unique<sonvirelle::EffectsArea>(*Window);
+        auto area = std::make_unique<sonvirelle::EffectsArea>(Window->Context());
         Effects = area.get();
         Window->AddArea(std::move(area));
         ShowWhenCreated(*Window);

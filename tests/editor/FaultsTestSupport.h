@@ -35,7 +35,8 @@ inline void FillNamed(TMainWindow& window, int bankNo, const std::string& stem) 
     for (int slot = 0; slot < BankSize; ++slot) {
         entry.Bank->CopyIn(slot, Named(SlotName(stem, slot)));
     }
-    BankLists::FillBankList(entry);
+    // The name label's mark follows once the writes are over; the test looks at it at once.
+    window.Model().CheckMarks();
 }
 
 inline Slots BankSlots(TMainWindow& window, int bankNo) {

@@ -75,7 +75,7 @@ protected:
     }
 
     TPerfBank& BankOf(int bankNo) { return *Window->State().BankEntry(bankNo).Bank; }
-    QTreeWidget& List() { return *Window->State().BankEntry(1).ListView; }
+    QTreeWidget& List() { return Window->Lists().List(1); }
     QString InFiles(const QString& name) { return Files.filePath(name); }
 
     // Clicks button and, when its file dialog opens, picks file with filter (1-based).

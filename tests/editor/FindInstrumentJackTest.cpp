@@ -41,7 +41,7 @@ protected:
         environment.CatalogueFile = CatalogueInSources();
         environment.SearchForInstrument = searchAtStart;
         Window = std::make_unique<TMainWindow>(environment);
-        Window->AddArea(std::make_unique<PreferencesArea>(*Window));
+        Window->AddArea(std::make_unique<PreferencesArea>(Window->Context()));
         ShowWhenCreated(*Window);
     }
     void Click(const char* button) {

@@ -46,10 +46,10 @@ protected:
         environment.Prompts = &Prompts;
         environment.CatalogueFile = catalogue;
         Window = std::make_unique<CountingWindow>(environment);
-        auto layers = std::make_unique<LayerArea>(*Window);
+        auto layers = std::make_unique<LayerArea>(Window->Context());
         Layers = layers.get();
         Window->AddArea(std::move(layers));
-        Window->AddArea(std::make_unique<MixStripArea>(*Window));
+        Window->AddArea(std::make_unique<MixStripArea>(Window->Context()));
         ShowWhenCreated(*Window);
         ClearSent();
     }

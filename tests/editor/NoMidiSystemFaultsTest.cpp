@@ -35,9 +35,9 @@ protected:
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
         Window = std::make_unique<TMainWindow>(environment);
-        Window->AddArea(std::make_unique<CommonArea>(*Window));
-        Window->AddArea(std::make_unique<BankArea>(*Window));
-        Window->AddArea(std::make_unique<PreferencesArea>(*Window));
+        Window->AddArea(std::make_unique<CommonArea>(Window->Context()));
+        Window->AddArea(std::make_unique<BankArea>(Window->Context()));
+        Window->AddArea(std::make_unique<PreferencesArea>(Window->Context()));
         ShowWhenCreated(*Window);
         AfterStartupStatus();
     }

@@ -83,7 +83,7 @@ protected:
     }
     void DoubleClickRow(int slot) {
         Click("BtnPageBank");
-        QTreeWidget& list = *Window->State().Active().ListView;
+        QTreeWidget& list = Window->Lists().ActiveList();
         const QPoint row = list.visualItemRect(list.topLevelItem(slot)).center();
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
@@ -120,7 +120,8 @@ TEST_F(Comparing, EndsByTheWayItIsLeftAndNeverLosesTheEdit) {
 
 TEST_F(Comparing, TheSessionKeepsTheEditWhileTheOriginalIsShown) {
     QTemporaryDir folder;
-    SessionKeeper session(*Window, folder.path());
+    SessionKeeper session(Window->Model(), Window->Steps().Recorded(), Window->UserPrompts(),
+                          Window->Prefs(), folder.path());
     EditAndCompare();
     const SessionData kept = session.Snapshot();
     EXPECT_EQ(kept.Banks[0].Contents[0], Edit);
@@ -220,9 +221,8 @@ TEST_F(Comparing, ALineShowsItsControlOnTheRightPageLayerAndView) {
 TEST_F(Comparing, CompareSelectedListsHowTwoSelectedRowsDiffer) {
     Bank().SetPerfName(2, "Other");
     Bank().SetPan(2, 2, 0);
-    BankLists::FillBankList(Window->State().Active());
     Click("BtnPageBank");
-    QTreeWidget& list = *Window->State().Active().ListView;
+    QTreeWidget& list = Window->Lists().ActiveList();
     const auto row = [&](int slot) {
         return list.visualItemRect(list.topLevelItem(slot)).center();
     };

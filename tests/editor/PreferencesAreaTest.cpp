@@ -17,7 +17,7 @@ protected:
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
         Window = std::make_unique<TMainWindow>(environment);
-        Window->AddArea(std::make_unique<PreferencesArea>(*Window));
+        Window->AddArea(std::make_unique<PreferencesArea>(Window->Context()));
         ShowWhenCreated(*Window);
         Click("BtnGlobalPrefs");
         ClearSent();

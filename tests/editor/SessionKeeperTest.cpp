@@ -92,7 +92,8 @@ TEST_F(SessionRestart, WorkNotSavedComesBackAtTheNextStartOnScreenAndOnTheInstru
     EXPECT_EQ(EditBuffer(), Edited()) << "the instrument got the performance being edited";
     EXPECT_EQ(Window->Controls().Get<TVurxLCD>("LCDPerformance").Text().value(0),
               QStringLiteral("Session restored"));
-    EXPECT_EQ(Window->State().BankEntry(2).NameLabel->Text(), QStringLiteral("Unnamed*"));
+    EXPECT_EQ(Window->Controls().Get<TVurxLabel>("Bank2NameLabel").Text(),
+              QStringLiteral("Unnamed*"));
     Window->Steps().PrepareActions();
     EXPECT_EQ(Window->Steps().UndoAction().text(), "Undo Filter cutoff-frequency")
         << "the history came back too";

@@ -44,7 +44,7 @@ protected:
     }
 
     TPerfBank& BankOf(int bankNo) { return *Window->State().BankEntry(bankNo).Bank; }
-    QTreeWidget& List() { return *Window->State().BankEntry(1).ListView; }
+    QTreeWidget& List() { return Window->Lists().List(1); }
 
     // The list of bank A shows what the bank holds, row by row.
     void ExpectListShowsTheBank() {

@@ -67,7 +67,7 @@ protected:
         if (EditingAreas) {
             AddEditorAreas(*Window);
         } else {
-            Window->AddArea(std::make_unique<BankArea>(*Window));
+            Window->AddArea(std::make_unique<BankArea>(Window->Context()));
         }
         ShowWhenCreated(*Window);
         ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(5)));
@@ -97,7 +97,7 @@ protected:
     void OnInstrument(const std::function<void(Zq4nEmulator&)>& visit) {
         Instrument->Instrument().Inspect(visit);
     }
-    QTreeWidget& List(int bankNo) { return *Window->State().BankEntry(bankNo).ListView; }
+    QTreeWidget& List(int bankNo) { return Window->Lists().List(bankNo); }
     QPoint Row(int bankNo, int row) {
         return List(bankNo).visualItemRect(List(bankNo).topLevelItem(row)).center();
     }

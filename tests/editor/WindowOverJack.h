@@ -70,7 +70,7 @@ protected:
         environment.Prompts = &this->Prompts;
         environment.CatalogueFile = CatalogueInSources();
         this->Window = std::make_unique<TMainWindow>(environment);
-        (this->Window->AddArea(std::make_unique<Areas>(*this->Window)), ...);
+        (this->Window->AddArea(std::make_unique<Areas>(this->Window->Context())), ...);
         ASSERT_TRUE(this->Window->Port().InputOpen() && this->Window->Port().OutputOpen())
             << this->Prompts.Errors.join("; ").toStdString();
         ShowWhenCreated(*this->Window);

@@ -4,13 +4,19 @@
 #include "AreaTestSupport.h"
 #include "LayerArea.h"
 #include "MixStripArea.h"
+#include "PageArt.h"
+#include "PageBackground.h"
 #include "PageLayout.h"
 #include "PageZoom.h"
+#include "Skin.h"
 
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QWindow>
+
+#include <cstdint>
+#include <random>
 
 namespace sonvirelle::testing {
 namespace {
@@ -101,6 +107,86 @@ TEST_F(WindowZoom, WindowPagesAndControlsTakeTheirLayoutSizeTimesTheZoom) {
     }
     EXPECT_EQ(Window->Controls().Find("PotiLFOSpeed")->geometry(), QRect(15, 18, 25, 25))
         << "back at 100 % every control stands where it always did";
+}
+
+// Showing a performance repaints the page only under the controls that changed, in many small
+// pieces. At the zooms whose picture is painted at the page's own size, each piece is the
+// picture's pixels at that place.
+TEST(PageBackground, APageRepaintedInPiecesShowsThePictureAtEachPiece) {
+    for (const int percent : {100, 200, 300}) {
+        SCOPED_TRACE(percent);
+        const qreal zoom = percent / 100.0;
+        const QPixmap picture =
+            PaintPageBackground(EditorPage::Performance, Skin::pictureScale(zoom));
+        PageBackground page;
+        page.resize(PageZoom::Scaled(NaturalSize, percent));
+        page.SetPicture(picture, zoom);
+        ASSERT_EQ(picture.size(), page.size());
+        QRegion pieces;
+        for (int y = 0; y < page.height(); y += 37) {
+            for (int x = 0; x < page.width(); x += 41) {
+                pieces += QRect(x, y, 19, 13) & page.rect();
+            }
+        }
+        QImage shown(page.size(), QImage::Format_RGB32);
+        shown.fill(Qt::magenta);
+        // The region's bounding rectangle lands at the offset given.
+        page.render(&shown, pieces.boundingRect().topLeft(), pieces);
+        const QImage expected = picture.toImage().convertToFormat(QImage::Format_RGB32);
+        int differing = 0;
+        for (const QRect& piece : pieces) {
+            for (int y = piece.top(); y <= piece.bottom(); ++y) {
+                for (int x = piece.left(); x <= piece.right(); ++x) {
+                    differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// The pixels of the window on the screen that differ from the window painted whole.
+int DifferingFromTheWholeWindow(QWidget& window) {
+    const QImage shown =
+        window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != whole.size()) {
+        return whole.width() * whole.height();
+    }
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            differing += shown.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// Showing a performance repaints what changed once the event loop runs, the page only under it:
+// the screen then comes to show the window as it is painted whole, nothing left stale.
+TEST_F(WindowZoom, AfterShowingAPerformanceTheScreenShowsTheWindowPaintedWhole) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0, 127);
+    for (const int slot : {1, 2}) {
+        PerformanceRecord record{};
+        for (std::uint8_t& value : record) {
+            value = static_cast<std::uint8_t>(byte(random));
+        }
+        Window->State().ActiveBank().CopyIn(slot, record);
+    }
+    for (const int percent : {100, 200}) {
+        SCOPED_TRACE(percent);
+        Window->SetZoomPercent(percent);
+        for (const int slot : {1, 2}) {
+            Window->SelectPerformance(slot);
+            Window->ShowPerformance();
+            QCoreApplication::processEvents();
+        }
+        for (int turn = 0; turn < 10 && DifferingFromTheWholeWindow(*Window) != 0; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(DifferingFromTheWholeWindow(*Window), 0);
+    }
 }
 
 TEST_F(WindowZoom, AClickAtAZoomedPositionLandsOnTheControlShownThere) {

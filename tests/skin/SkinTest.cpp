@@ -85,6 +85,38 @@ TEST(Skin, BuildsEachScaleOnceAndKeepsIt) {
     EXPECT_EQ(&skin.pictures(1.5), &doubled);
 }
 
+// The pictures painted on the worker while the program starts are the ones the window would
+// paint itself: the first Skin takes them, one more Skin paints its own.
+TEST(Skin, PicturesPaintedAheadAreThoseOfTheGuiThread) {
+    const Skin::PaintedAhead ahead = Skin::PaintAhead(1.0, EditorPage::Performance);
+    Skin first;
+    Skin second;
+    for (Skin* skin : {&first, &second}) {
+        for (const Geometry& expected : Pictures) {
+            SCOPED_TRACE(expected.name);
+            const SkinPicture& picture = skin->pictures(1.0).*expected.picture;
+            EXPECT_EQ(picture.image, (atScale(1).*expected.picture).image);
+            EXPECT_EQ(picture.pixmap.toImage(), (atScale(1).*expected.picture).image);
+        }
+        EXPECT_EQ(skin->pageBackground(EditorPage::Performance, 1.0).toImage(),
+                  sharedSkin().pageBackground(EditorPage::Performance, 1.0).toImage());
+    }
+}
+
+// Painted ahead for one page and scale, they serve no other.
+TEST(Skin, PicturesPaintedAheadServeOnlyTheirPageAndScale) {
+    const Skin::PaintedAhead ahead = Skin::PaintAhead(1.0, EditorPage::Performance);
+    Skin skin;
+    EXPECT_EQ(skin.pictures(2.0).scale, 2);
+    EXPECT_EQ(skin.pictures(2.0).knobStrip.image, atScale(2).knobStrip.image);
+    for (const auto& [page, ratio] :
+         {std::pair{EditorPage::Bank, 1.0}, std::pair{EditorPage::Performance, 2.0}}) {
+        EXPECT_EQ(skin.pageBackground(page, ratio).toImage(),
+                  sharedSkin().pageBackground(page, ratio).toImage())
+            << static_cast<int>(page) << " at " << ratio;
+    }
+}
+
 TEST(Skin, RoundsRatiosUpToWholeScales) {
     const std::pair<qreal, int> cases[] = {{0.5, 1}, {1.0, 1}, {1.000001, 1}, {1.25, 2},
                                            {2.0, 2}, {2.5, 3}, {3.0, 3},      {8.0, 4}};

@@ -2,6 +2,7 @@
 
 #include "BankFileFormat.h"
 #include "CliCommands.h"
+#include "DataPaths.h"
 #include "LibraryImport.h"
 #include "LibraryStore.h"
 #include "ParameterDisplay.h"
@@ -25,24 +26,22 @@ namespace sonvirelle::cli {
 
 namespace {
 
-// Qt's SQL drivers are plugins, and plugins are found through the application; the names are
-// the editor's, so the data folder is the editor's too.
+// Qt's SQL drivers are plugins, and plugins are found through the application. The library is
+// the editor's own file.
 class LibrarySession {
 public:
     LibrarySession() {
         if (QCoreApplication::instance() == nullptr) {
             App = std::make_unique<QCoreApplication>(ArgumentCount, Arguments.data());
         }
-        QCoreApplication::setApplicationName(QStringLiteral("Sonvirelle"));
-        QCoreApplication::setOrganizationName(QStringLiteral("Orvanto"));
     }
 
     // False, with the reason on standard error, when the database cannot be used.
     bool Open() {
-        if (Store.Open(LibraryStore::DefaultPath())) {
+        if (Store.Open(DataPaths::LibraryPath())) {
             return true;
         }
-        std::cerr << "sonvirelle-cli: the library " << LibraryStore::DefaultPath().toStdString()
+        std::cerr << "sonvirelle-cli: the library " << DataPaths::LibraryPath().toStdString()
                   << " cannot be used: " << Store.Error().toStdString() << '\n';
         return false;
     }

@@ -4,6 +4,7 @@
 #include "BankFileFormat.h"
 #include "CliCommands.h"
 #include "CliMidi.h"
+#include "DataPaths.h"
 #include "FileBackups.h"
 #include "InstrumentSearch.h"
 #include "KnownUserBanksFile.h"
@@ -86,7 +87,7 @@ std::string OutcomeText(const TransferResult& result) {
     case TransferOutcome::LinkLost:
         return result.Problem;
     case TransferOutcome::BackupFailed:
-        return "the backup could not be saved in " + BankBackups::DefaultFolder().string() +
+        return "the backup could not be saved in " + DataPaths::BackupFolder().toStdString() +
                "; nothing was sent";
     case TransferOutcome::Differs:
         return "these slots read back differently after two sends: " +
@@ -150,7 +151,7 @@ std::optional<TransferResult> Transfer(const CliOptions& options, std::ostream& 
     };
     engine.SendProblem = [&](int slot) { return connection->SendProblem(slot); };
     engine.OnBackup = [](TPerfBank& backup, const std::vector<int>&, int userBank) {
-        return BankBackups(BankBackups::DefaultFolder()).Save(backup, userBank);
+        return BankBackups(DataPaths::BackupFolder().toStdString()).Save(backup, userBank);
     };
     std::optional<TransferResult> result;
     engine.OnFinished = [&](const TransferResult& finished) {
@@ -211,8 +212,7 @@ bool StartingBank(TPerfBank& bank, const std::string& file, bool keepTheFile) {
 // without one the file stays as it is.
 bool KeepReplacedFile(const std::string& file) {
     const QString problem =
-        FileBackups::Keep(QString::fromStdString(file),
-                          QString::fromStdString(BankBackups::DefaultFolder().string()));
+        FileBackups::Keep(QString::fromStdString(file), DataPaths::BackupFolder());
     if (problem.isEmpty()) {
         return true;
     }

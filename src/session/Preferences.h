@@ -2,9 +2,9 @@
 
 // The editor's own preferences: the two MIDI device names, hints, the long transfer pause, the
 // envelope groups the layer randomizer touches, how bank transfers protect the user's work,
-// finding the instrument and bringing back the last session. They live in QSettings (the
-// registry key Software\Orvanto\Sonvirelle\Zq4n on Windows, an INI file under the user's
-// configuration folder elsewhere) as string values, booleans as "1" and "0", numbers in decimal.
+// finding the instrument and bringing back the last session. They live in an INI file under the
+// user's configuration folder (DataPaths::PreferencesPath), group "Zq4n", as string values,
+// booleans as "1" and "0", numbers in decimal.
 
 #include <QString>
 
@@ -49,7 +49,7 @@ constexpr int TransferPause(const Preferences& preferences) {
     return preferences.LongDelay ? 3 * BlockDelay : BlockDelay;
 }
 
-// The user's store: organisation "Orvanto", application "Sonvirelle", group "Zq4n".
+// The user's store, DataPaths::PreferencesPath().
 Preferences LoadPreferences();
 void SavePreferences(const Preferences& preferences);
 

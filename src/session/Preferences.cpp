@@ -1,5 +1,7 @@
 #include "Preferences.h"
 
+#include "DataPaths.h"
+
 #include <QSettings>
 
 namespace sonvirelle {
@@ -33,8 +35,7 @@ QString FlagText(bool flag) {
 }
 
 QSettings UserSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanto"),
-                     QStringLiteral("Sonvirelle"));
+    return QSettings(DataPaths::PreferencesPath(), QSettings::IniFormat);
 }
 
 } // namespace

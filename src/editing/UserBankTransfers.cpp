@@ -1,13 +1,21 @@
 #include "UserBankTransfers.h"
 
 #include "BankBackups.h"
-#include "TMainWindow.h"
+#include "DataPaths.h"
+#include "EditSteps.h"
+#include "EditorModel.h"
+#include "InstrumentLink.h"
+#include "LibraryRecorder.h"
+#include "Preferences.h"
+#include "TPerfBank.h"
 #include "TVurxMidiPort.h"
+#include "UserPrompts.h"
 #include "VoiceCatalogue.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace sonvirelle {
 
@@ -35,33 +43,38 @@ QString WhenRead(const KnownUserBank& known) {
 
 } // namespace
 
-UserBankTransfers::UserBankTransfers(TMainWindow& window)
-    : Window(window), Engine(window.Port(), Clock) {
+UserBankTransfers::UserBankTransfers(EditorModel& model, InstrumentLink& link, EditSteps& steps,
+                                     UserPrompts& prompts, const Preferences& settings,
+                                     LibraryRecorder& library, QString backupFolder)
+    : Model(model), Link(link), History(steps), Prompts(prompts), Settings(settings),
+      Library(library),
+      BackupsFolder(backupFolder.isEmpty() ? BackupFolder() : std::move(backupFolder)),
+      Engine(link.Port(), Clock) {
     Engine.OnStatus = [this](const std::string& line1, const std::string& line2) {
-        Window.ShowStatus(QString::fromStdString(line1), QString::fromStdString(line2));
+        emit Status(QString::fromStdString(line1), QString::fromStdString(line2));
     };
     Engine.SendProblem = [this](int slot) { return SendProblem(slot); };
-    Engine.OnBackup = [](TPerfBank& backup, const std::vector<int>&, int userBank) {
-        return BankBackups(BackupFolder().toStdString()).Save(backup, userBank);
+    Engine.OnBackup = [this](TPerfBank& backup, const std::vector<int>&, int userBank) {
+        return BankBackups(BackupsFolder.toStdString()).Save(backup, userBank);
     };
     Engine.OnFinished = [this](const TransferResult& result) {
         LearnWhatTheInstrumentHolds(result);
         if (TransferBank != nullptr) {
-            Window.Library().RecordSlots(*TransferBank, result.SlotsDone,
-                                         QStringLiteral("User-%1").arg(TransferUsed.UserBank),
-                                         result.Sending ? SeenHow::Sent : SeenHow::Received);
+            Library.RecordSlots(*TransferBank, result.SlotsDone,
+                                QStringLiteral("User-%1").arg(TransferUsed.UserBank),
+                                result.Sending ? SeenHow::Sent : SeenHow::Received);
         }
         if (result.Sending) {
             SendEnded(result);
             return;
         }
         NotReceived = result.SlotsNotDone;
-        Window.UserBankReceiveEnded(result);
+        ReceiveEnded(result);
     };
 }
 
 TransferOptions UserBankTransfers::Options(int userBank, std::vector<int> slotNumbers) const {
-    const Preferences& preferences = Window.Prefs();
+    const Preferences& preferences = Settings;
     TransferOptions options;
     options.UserBank = userBank;
     options.Slots = std::move(slotNumbers);
@@ -73,18 +86,70 @@ TransferOptions UserBankTransfers::Options(int userBank, std::vector<int> slotNu
 }
 
 void UserBankTransfers::Receive(int userBank, std::vector<int> slotNumbers) {
+    // An edit made just before is a step of its own, not part of the receive's, which stays one
+    // step however long the instrument takes.
+    History.CloseGesture();
+    History.Hold(true);
+    Link.SysExToBank();
+    ReceiveUnderWay = true;
+    // What arrives is in no file yet.
+    Model.MarkNeverSaved(Model.State().ActBank);
     StoppedUserBank = userBank;
     NotReceived.clear();
-    Start(Window.State().ActiveBank(), Options(userBank, std::move(slotNumbers)), false);
+    Start(Model.State().ActiveBank(), Options(userBank, std::move(slotNumbers)), false);
+}
+
+// The one place where a receive into the active bank ends, whatever the outcome.
+void UserBankTransfers::ReceiveEnded(const TransferResult& result) {
+    History.Hold(false);
+    if (result.Outcome != TransferOutcome::Done) {
+        if (const QString lost = LostPort(); !lost.isEmpty()) {
+            Prompts.ShowMidiError(lost + QStringLiteral(": the receive stopped."));
+        } else if (result.Outcome == TransferOutcome::TimedOut) {
+            Prompts.ShowError(QString::fromLatin1(ReceiveTimeoutText),
+                              QString::fromLatin1(ReceiveErrorCaption));
+        }
+        if (result.Outcome == TransferOutcome::Garbled && !result.SlotsNotDone.empty()) {
+            Prompts.ShowError(
+                QStringLiteral("The instrument's answer for performance %1 arrived garbled (its "
+                               "check byte does not fit its data). The receive stopped; that "
+                               "slot keeps what it held.")
+                    .arg(QString::fromStdString(ThreeDigits(result.SlotsNotDone.front() + 1))),
+                QString::fromLatin1(ReceiveErrorCaption));
+        }
+        // The performances that did arrive, and a slot a wrong-length answer emptied, are one
+        // step.
+        emit Busy(false);
+        ReceiveUnderWay = false;
+        History.CommitStep(QStringLiteral("User bank receive"));
+        return;
+    }
+    emit Status(QStringLiteral("Ready"), QString());
+    emit Busy(false);
+    // What was received is one step: one undo puts back what it replaced.
+    History.CommitStep(QStringLiteral("User bank receive"));
+    if (static_cast<int>(result.SlotsDone.size()) < BankSize) {
+        // Some slots only: the edited performance is shown again if it was among them.
+        const int edited = Model.State().ActPerf;
+        if (std::ranges::find(result.SlotsDone, edited) != result.SlotsDone.end()) {
+            emit ShowReceived(edited);
+        }
+        ReceiveUnderWay = false;
+        return;
+    }
+    QTimer::singleShot(AfterBankReceiveMs, this, [this] {
+        emit ShowReceived(0);
+        ReceiveUnderWay = false;
+    });
 }
 
 void UserBankTransfers::Send(int userBank, std::vector<int> slotNumbers) {
     UserBank = userBank;
-    Start(Window.State().ActiveBank(), Options(userBank, std::move(slotNumbers)), true);
+    Start(Model.State().ActiveBank(), Options(userBank, std::move(slotNumbers)), true);
 }
 
 void UserBankTransfers::SendChanges(int userBank) {
-    const QString port = Window.Port().MidiOutDevice();
+    const QString port = Link.Port().MidiOutDevice();
     const KnownUserBank known = KnownBanks.Load(port, userBank);
     if (port.isEmpty() || known.NothingKnown()) {
         const QString question =
@@ -92,15 +157,15 @@ void UserBankTransfers::SendChanges(int userBank) {
                            "verified send has read it yet.\n\nSend the whole bank?")
                 .arg(userBank)
                 .arg(port);
-        if (Window.UserPrompts().AskYesNo(question, QStringLiteral("Send changes"))) {
+        if (Prompts.AskYesNo(question, QStringLiteral("Send changes"))) {
             Send(userBank, TransferOptions::AllSlots());
         }
         return;
     }
-    std::vector<int> changed = known.SlotsToSend(Window.State().ActiveBank());
+    std::vector<int> changed = known.SlotsToSend(Model.State().ActiveBank());
     if (changed.empty()) {
-        Window.ShowStatus(QStringLiteral("User-%1 is up to date").arg(userBank),
-                          QStringLiteral("nothing sent"));
+        emit Status(QStringLiteral("User-%1 is up to date").arg(userBank),
+                    QStringLiteral("nothing sent"));
         return;
     }
     // What is known may be old: the instrument's own panel changes nothing the editor sees.
@@ -110,30 +175,30 @@ void UserBankTransfers::SendChanges(int userBank) {
                        "instrument itself since then is not known.\n\nSend them?")
             .arg(userBank)
             .arg(port, WhenRead(known), SlotList(changed));
-    if (!Window.UserPrompts().AskYesNo(question, QStringLiteral("Send changes"))) {
+    if (!Prompts.AskYesNo(question, QStringLiteral("Send changes"))) {
         return;
     }
     UserBank = userBank;
     TransferOptions options = Options(userBank, std::move(changed));
     options.Backup = true;
     options.Verify = true;
-    Start(Window.State().ActiveBank(), std::move(options), true);
+    Start(Model.State().ActiveBank(), std::move(options), true);
 }
 
 void UserBankTransfers::Start(TPerfBank& bank, TransferOptions options, bool sending) {
     TransferBank = &bank;
     TransferUsed = options;
-    TransferPort = Window.Port().MidiOutDevice();
+    TransferPort = Link.Port().MidiOutDevice();
     if (sending && !TransferPort.isEmpty() &&
         !KnownBanks.ForgetBeforeSending(TransferPort, options)) {
-        Window.UserPrompts().ShowError(
+        Prompts.ShowError(
             QStringLiteral("What User-%1 holds could not be noted in %2: nothing was sent.")
                 .arg(options.UserBank)
                 .arg(KnownBanks.Where()),
             QStringLiteral("Send-error"));
         return;
     }
-    Window.setEnabled(false);
+    emit Busy(true);
     if (sending) {
         Engine.Send(bank, std::move(options));
     } else {
@@ -150,8 +215,7 @@ void UserBankTransfers::LearnWhatTheInstrumentHolds(const TransferResult& result
 }
 
 bool UserBankTransfers::Restore(int userBank, const QString& backupFile) {
-    RestoreBank =
-        std::make_unique<TPerfBank>(&Window.Port(), RestoreWorkspace, &Window.UserPrompts());
+    RestoreBank = std::make_unique<TPerfBank>(&Link.Port(), RestoreWorkspace, &Prompts);
     if (!RestoreBank->LoadBankFile(backupFile.toStdString())) {
         return false;
     }
@@ -165,7 +229,7 @@ bool UserBankTransfers::Restore(int userBank, const QString& backupFile) {
 // Without a device, or with one that has gone, the frames would vanish without an error and the
 // user would take the bank for sent.
 std::string UserBankTransfers::SendProblem(int slot) const {
-    TVurxMidiPort& port = Window.Port();
+    TVurxMidiPort& port = Link.Port();
     // The port closes a device that has left the MIDI system as soon as it sees it go; that is
     // told as the device gone, not as no device ever opened.
     if (!port.OutputOpen() && !port.OutputGone()) {
@@ -181,7 +245,7 @@ std::string UserBankTransfers::SendProblem(int slot) const {
 }
 
 QString UserBankTransfers::LostPort() const {
-    TVurxMidiPort& port = Window.Port();
+    TVurxMidiPort& port = Link.Port();
     const bool outputLost = port.OutputGone() || (port.OutputOpen() && !port.OutputDeviceListed());
     if (!outputLost && !port.InputGone()) {
         return {};
@@ -191,31 +255,29 @@ QString UserBankTransfers::LostPort() const {
 }
 
 QString UserBankTransfers::BackupFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/backups");
+    return DataPaths::BackupFolder();
 }
 
 void UserBankTransfers::SendEnded(const TransferResult& result) {
-    QCoreApplication::processEvents();
-    Window.setEnabled(true);
+    emit Busy(false);
     const QString userBank = QStringLiteral("User-%1").arg(UserBank);
     switch (result.Outcome) {
     case TransferOutcome::Done:
         if (result.Verified && !result.SlotsDone.empty()) {
-            Window.ShowStatus(QStringLiteral("Sent and verified"), userBank);
+            emit Status(QStringLiteral("Sent and verified"), userBank);
         }
         return;
     case TransferOutcome::LinkLost:
-        Window.UserPrompts().ShowMidiError(QString::fromStdString(result.Problem));
+        Prompts.ShowMidiError(QString::fromStdString(result.Problem));
         return;
     case TransferOutcome::BackupFailed:
-        Window.UserPrompts().ShowError(
+        Prompts.ShowError(
             QStringLiteral("The backup of %1 could not be saved in %2: nothing was sent.")
-                .arg(userBank, BackupFolder()),
+                .arg(userBank, BackupsFolder),
             QStringLiteral("Send-error"));
         return;
     case TransferOutcome::Differs:
-        Window.UserPrompts().ShowError(
+        Prompts.ShowError(
             QStringLiteral("These performances of %1 differ from the bank after sending them "
                            "twice: %2")
                 .arg(userBank, SlotList(result.SlotsDiffering)),
@@ -225,7 +287,7 @@ void UserBankTransfers::SendEnded(const TransferResult& result) {
     case TransferOutcome::WrongBlockSize:
     case TransferOutcome::Garbled:
         if (const QString lost = LostPort(); !lost.isEmpty()) {
-            Window.UserPrompts().ShowMidiError(
+            Prompts.ShowMidiError(
                 result.SlotsDone.empty()
                     ? lost + QStringLiteral(": nothing was sent.")
                     : lost +
@@ -234,7 +296,7 @@ void UserBankTransfers::SendEnded(const TransferResult& result) {
                           SlotList(result.SlotsDone));
             return;
         }
-        Window.UserPrompts().ShowError(
+        Prompts.ShowError(
             QStringLiteral("%1 %2 while its performances were read %3: %4")
                 .arg(userBank,
                      result.Outcome == TransferOutcome::Garbled

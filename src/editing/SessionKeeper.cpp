@@ -1,19 +1,25 @@
 #include "SessionKeeper.h"
 
-#include "BankLists.h"
+#include "EditSteps.h"
+#include "EditorModel.h"
+#include "Preferences.h"
 #include "SessionFolder.h"
 #include "SessionWriter.h"
-#include "TMainWindow.h"
 #include "TPerfBank.h"
-
-#include <QTreeWidget>
+#include "UserPrompts.h"
 
 namespace sonvirelle {
 
-SessionKeeper::SessionKeeper(TMainWindow& window, QString folder)
-    : Window(window), Folder(std::move(folder)),
+SessionKeeper::SessionKeeper(EditorModel& model, EditSteps& steps, UserPrompts& prompts,
+                             const Preferences& settings, QString folder)
+    : Model(model), History(steps), Prompts(prompts), Settings(settings), Folder(std::move(folder)),
       Writer(std::make_unique<SessionWriter>(SessionFolder::SessionFile(Folder), &Results)) {
     Writer->OnResult = [this](const QString& problem) { WriteResult(problem); };
+    const auto writeSoon = [this] { WriteDelay.Poke(); };
+    connect(&Model, &EditorModel::SlotsChanged, this, writeSoon);
+    connect(&Model, &EditorModel::PerformanceSelected, this, writeSoon);
+    connect(&Model, &EditorModel::MarksChanged, this, writeSoon);
+    connect(&History, &EditSteps::Changed, this, writeSoon);
 }
 
 SessionKeeper::~SessionKeeper() = default;
@@ -23,7 +29,7 @@ bool SessionKeeper::Restore() {
     if (!session || !session->HoldsUnsavedWork()) {
         return false;
     }
-    if (!Window.Prefs().RestoreSession) {
+    if (!Settings.RestoreSession) {
         // Not brought back, but not overwritten by this run's session either.
         SessionFolder::SetAside(Folder, QStringLiteral("not-restored"));
         return false;
@@ -33,7 +39,7 @@ bool SessionKeeper::Restore() {
 }
 
 void SessionKeeper::Apply(SessionData session) {
-    EditorState& state = Window.State();
+    EditorState& state = Model.State();
     for (int bankNo : {1, 2}) {
         TPerfBankArray& entry = state.BankEntry(bankNo);
         SessionBank& stored = session.Banks[static_cast<std::size_t>(bankNo - 1)];
@@ -46,19 +52,16 @@ void SessionKeeper::Apply(SessionData session) {
         } else {
             entry.MarkNeverSaved();
         }
-        BankLists::FillBankList(entry);
     }
     state.ActBank = session.ActBank;
     state.ActPerf = session.ActPerf;
     Layer = session.ActLayer;
-    Window.Controls().Get<TVurxBtn>("BtnBank1Active").SetSwitched(state.ActBank == 1);
-    Window.Controls().Get<TVurxBtn>("BtnBank2Active").SetSwitched(state.ActBank == 2);
-    BankLists::SelectListRow(*state.Active().ListView, state.ActPerf);
-    Window.Steps().Resume(std::move(session.Steps), session.DoneSteps);
+    Model.CheckMarks();
+    History.Resume(std::move(session.Steps), session.DoneSteps);
 }
 
 SessionData SessionKeeper::Snapshot() const {
-    EditorState& state = Window.State();
+    const EditorState& state = Model.State();
     SessionData session;
     for (int bankNo : {1, 2}) {
         const TPerfBankArray& entry = state.BankEntry(bankNo);
@@ -77,7 +80,7 @@ SessionData SessionKeeper::Snapshot() const {
     session.ActBank = state.ActBank;
     session.ActPerf = state.ActPerf;
     session.ActLayer = state.ActLayer;
-    session.Steps = Window.Steps().Steps().Recent(SessionData::KeptSteps, session.DoneSteps);
+    session.Steps = History.Steps().Recent(SessionData::KeptSteps, session.DoneSteps);
     return session;
 }
 
@@ -91,12 +94,13 @@ void SessionKeeper::Poll() {
 }
 
 bool SessionKeeper::Close() {
+    WriteDelay.Stop();
     Poll();
     const QString problem = Writer->Flush();
     if (problem.isEmpty() || !LastSubmitted->HoldsUnsavedWork()) {
         return true;
     }
-    return Window.UserPrompts().AskYesNo(
+    return Prompts.AskYesNo(
         QStringLiteral("The session cannot be kept in %1: %2.\nYour latest changes are not in it "
                        "and would be lost. Close all the same?\n(No: make room, or save your "
                        "banks to files, then EXIT again.)")
@@ -108,7 +112,7 @@ void SessionKeeper::WriteResult(const QString& problem) {
     if (problem.isEmpty()) {
         // Written again after a failure: a later failure is worth a message of its own.
         if (std::exchange(ProblemShown, false)) {
-            Window.ShowStatus(QStringLiteral("Session kept again"), QString());
+            emit Status(QStringLiteral("Session kept again"), QString());
         }
         return;
     }
@@ -116,7 +120,7 @@ void SessionKeeper::WriteResult(const QString& problem) {
         return;
     }
     ProblemShown = true;
-    Window.UserPrompts().ShowError(
+    Prompts.ShowError(
         QStringLiteral("The session cannot be kept in %1: %2.\nEditing goes on and the session "
                        "is written as soon as there is room; save your banks to files to be "
                        "sure.")

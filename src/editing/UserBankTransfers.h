@@ -4,6 +4,7 @@
 #include "KnownUserBanksFile.h"
 #include "QtTransferClock.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -11,18 +12,32 @@
 
 namespace sonvirelle {
 
-class TMainWindow;
+class EditSteps;
+class EditorModel;
+class InstrumentLink;
+class LibraryRecorder;
+class UserPrompts;
+struct Preferences;
 
-// The window's side of the bank transfers with the instrument's user banks: starts them with
-// the user's transfer preferences, keeps the window disabled meanwhile, puts the progress on the
-// display, keeps backups and reports how a send ended. How a receive ended goes to the window
-// (TMainWindow::UserBankReceiveEnded), where the received bank is shown.
-class UserBankTransfers {
+// The bank transfers with the instrument's user banks: starts them with the user's transfer
+// preferences, keeps the editor busy meanwhile, reports the progress, keeps backups, learns what
+// the user banks hold, and reports how a transfer ended. A receive into the active bank is one
+// history step, after which the bank's first performance (or the edited one, when some slots
+// only were received) is shown again.
+class UserBankTransfers : public QObject {
+    Q_OBJECT
 public:
-    explicit UserBankTransfers(TMainWindow& window);
+    static constexpr int AfterBankReceiveMs = 500;
 
-    // Slots 0..127 of the active bank from or to user bank 1 or 2.
+    // Backups go to backupFolder (BackupFolder() when empty).
+    UserBankTransfers(EditorModel& model, InstrumentLink& link, EditSteps& steps,
+                      UserPrompts& prompts, const Preferences& settings, LibraryRecorder& library,
+                      QString backupFolder = {});
+
+    // Slots 0..127 of the active bank from or to user bank 1 or 2. The receive takes what the
+    // instrument sends until it ends; the slots it replaces are in no file any more.
     void Receive(int userBank, std::vector<int> slotNumbers);
+    bool Receiving() const { return ReceiveUnderWay; }
     void Send(int userBank, std::vector<int> slotNumbers);
     // Sends the slots a backup file holds back to user bank 1 or 2; false, with the bank's
     // message shown, when the file cannot be read.
@@ -47,19 +62,36 @@ public:
     // instrument was silent.
     QString LostPort() const;
 
-    // Where the backups are kept: backups/ in the application's data folder.
+    // Where the backups are kept unless the editor was given a folder: backups/ in the
+    // application's data folder.
     static QString BackupFolder();
+    const QString& Backups() const { return BackupsFolder; }
     // Where what the user banks hold is kept; tests point it elsewhere.
     void SetKnownBanksFile(const QString& path) { KnownBanks = KnownUserBanksFile(path); }
 
+signals:
+    void Status(const QString& line1, const QString& line2);
+    // The editor takes no input while a transfer runs.
+    void Busy(bool busy);
+    // Slot of the active bank is to be selected and shown after a receive.
+    void ShowReceived(int slot);
+
 private:
+    void ReceiveEnded(const TransferResult& result);
     TransferOptions Options(int userBank, std::vector<int> slotNumbers) const;
     std::string SendProblem(int slot) const;
     void Start(TPerfBank& bank, TransferOptions options, bool sending);
     void LearnWhatTheInstrumentHolds(const TransferResult& result);
     void SendEnded(const TransferResult& result);
 
-    TMainWindow& Window;
+    EditorModel& Model;
+    InstrumentLink& Link;
+    EditSteps& History;
+    UserPrompts& Prompts;
+    const Preferences& Settings;
+    LibraryRecorder& Library;
+    QString BackupsFolder;
+    bool ReceiveUnderWay = false;
     QtTransferClock Clock;
     BankTransfer Engine;
     int UserBank = 1;

@@ -10,18 +10,13 @@
 #include <optional>
 #include <vector>
 
-class QTreeWidget;
-
 namespace sonvirelle {
 
 class TPerfBank;
-class TVurxLabel;
 
-// One of the editor's two banks with the list and the label that show it.
+// One of the editor's two banks, the file it belongs to and what that file holds.
 struct TPerfBankArray {
     std::unique_ptr<TPerfBank> Bank;
-    QTreeWidget* ListView = nullptr;
-    TVurxLabel* NameLabel = nullptr;
     QString FileName = QStringLiteral("Unnamed");
     // What the bank held when it was last loaded from or saved to its file (a new bank counts
     // as saved as it is); none when it came from elsewhere and was never saved.
@@ -81,6 +76,7 @@ struct EditorState {
 
     // Banks entry 1 or 2.
     TPerfBankArray& BankEntry(int bankNo) { return Banks[bankNo == 2 ? 1 : 0]; }
+    const TPerfBankArray& BankEntry(int bankNo) const { return Banks[bankNo == 2 ? 1 : 0]; }
     TPerfBankArray& Active() { return BankEntry(ActBank); }
     TPerfBank& ActiveBank() { return *Active().Bank; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QuietTimer.h"
 #include "SessionData.h"
 
 #include <QObject>
@@ -11,19 +12,26 @@
 
 namespace sonvirelle {
 
+class EditSteps;
+class EditorModel;
 class SessionWriter;
-class TMainWindow;
+class UserPrompts;
+struct Preferences;
 
-// Keeps the window's session in the session folder: puts the last session back at start when it
-// holds work not saved to files, writes the session again whenever it changed (off the window's
-// thread), and a last time when the window closes. A session that cannot be written is reported
-// once and tried again until it is written; editing goes on.
-class SessionKeeper {
+// Keeps the editor's session in the session folder: puts the last session back at start when it
+// holds work not saved to files, writes the session again shortly after the model or the history
+// announce a change (off the editor's thread), and a last time when the editor closes. A session
+// that cannot be written is reported once and tried again until it is written; editing goes on.
+class SessionKeeper : public QObject {
+    Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Session"); // of its messages
+    // Changes closer together than this are written once.
+    static constexpr int WriteDelayMs = 500;
 
-    SessionKeeper(TMainWindow& window, QString folder);
-    ~SessionKeeper();
+    SessionKeeper(EditorModel& model, EditSteps& steps, UserPrompts& prompts,
+                  const Preferences& settings, QString folder);
+    ~SessionKeeper() override;
 
     // Before the first performance is sent: the last session's banks, names, marks, history and
     // the performance being edited, when it holds unsaved work; false when nothing was restored.
@@ -42,12 +50,19 @@ public:
 
     SessionData Snapshot() const;
 
+signals:
+    void Status(const QString& line1, const QString& line2);
+
 private:
     void Apply(SessionData session);
     void WriteResult(const QString& problem);
 
-    TMainWindow& Window;
+    EditorModel& Model;
+    EditSteps& History;
+    UserPrompts& Prompts;
+    const Preferences& Settings;
     QString Folder;
+    QuietTimer WriteDelay{WriteDelayMs, [this] { Poll(); }};
     // The writer's results reach the keeper through this object, so one still on its way when
     // the keeper goes is dropped with it.
     QObject Results;
