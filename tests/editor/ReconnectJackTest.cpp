@@ -33,9 +33,9 @@ TEST_F(ReconnectOverJack, AnInstrumentThatComesBackGetsTheEditsMadeWhileItWasAwa
     EXPECT_LT(std::chrono::steady_clock::now() - gone, std::chrono::milliseconds(1000));
     EXPECT_TRUE(Window->Port().OutputGone() && Window->Port().InputGone());
     // The last message's send light may still be on for its moment; then the icon says gone.
-    EXPECT_TRUE(WaitFor(
-        [&] { return Window->Port().CurrentIcon() == TVurxMidiPort::IconDeviceGone; },
-        std::chrono::milliseconds(4 * Window->Port().MidiTrayInterval)));
+    EXPECT_TRUE(
+        WaitFor([&] { return Window->Port().CurrentIcon() == TVurxMidiPort::IconDeviceGone; },
+                std::chrono::milliseconds(4 * Window->Port().MidiTrayInterval)));
     EXPECT_EQ(Get<TVurxLCD>("LCDPerformance").Text().value(0), "MIDI-OUT gone");
     QTest::qWait(1500);
     EXPECT_EQ(Get<TVurxLCD>("LCDPerformance").Text().value(0), "MIDI-OUT gone")
