@@ -101,6 +101,15 @@ void EditorModel::RestoreLayerSwitches() {
     }
 }
 
+void EditorModel::SetEditLayer(int layer, bool allLayers) {
+    if (layer == Editing.ActLayer && allLayers == Editing.AllLayersEdit) {
+        return;
+    }
+    Editing.ActLayer = layer;
+    Editing.AllLayersEdit = allLayers;
+    emit EditLayerChanged();
+}
+
 void EditorModel::SendEditedPerformance() {
     Editing.ActiveBank().SendPerformance(Editing.ActPerf, 0, 0, 0);
 }

@@ -46,6 +46,8 @@ public:
     // Stores and sends the layer switches the on/off buttons last set, so that no layer stays
     // muted in the performance about to be left.
     void RestoreLayerSwitches();
+    // The layer the layer controls edit, or all four at once.
+    void SetEditLayer(int layer, bool allLayers);
     // Sends the performance being edited to the instrument's edit buffer.
     void SendEditedPerformance();
 
@@ -73,6 +75,8 @@ signals:
     void PerformanceSelected(int bankNo, int slot);
     // A bank's shown name or its unsaved mark changed.
     void MarksChanged();
+    // Another layer, or all of them, is being edited.
+    void EditLayerChanged();
     // A passing message for the status display.
     void Status(const QString& line1, const QString& line2);
 

@@ -15,10 +15,19 @@ SessionKeeper::SessionKeeper(EditorModel& model, EditSteps& steps, UserPrompts& 
     : Model(model), History(steps), Prompts(prompts), Settings(settings), Folder(std::move(folder)),
       Writer(std::make_unique<SessionWriter>(SessionFolder::SessionFile(Folder), &Results)) {
     Writer->OnResult = [this](const QString& problem) { WriteResult(problem); };
-    const auto writeSoon = [this] { WriteDelay.Poke(); };
+    WriteDelay.setSingleShot(true);
+    WriteDelay.setInterval(WriteDelayMs);
+    connect(&WriteDelay, &QTimer::timeout, this, [this] { Poll(); });
+    // At most this long after the first change: a long drag is written while it goes on.
+    const auto writeSoon = [this] {
+        if (!WriteDelay.isActive()) {
+            WriteDelay.start();
+        }
+    };
     connect(&Model, &EditorModel::SlotsChanged, this, writeSoon);
     connect(&Model, &EditorModel::PerformanceSelected, this, writeSoon);
     connect(&Model, &EditorModel::MarksChanged, this, writeSoon);
+    connect(&Model, &EditorModel::EditLayerChanged, this, writeSoon);
     connect(&History, &EditSteps::Changed, this, writeSoon);
 }
 
@@ -94,7 +103,7 @@ void SessionKeeper::Poll() {
 }
 
 bool SessionKeeper::Close() {
-    WriteDelay.Stop();
+    WriteDelay.stop();
     Poll();
     const QString problem = Writer->Flush();
     if (problem.isEmpty() || !LastSubmitted->HoldsUnsavedWork()) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "QuietTimer.h"
 #include "SessionData.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -26,8 +26,8 @@ class SessionKeeper : public QObject {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Session"); // of its messages
-    // Changes closer together than this are written once.
-    static constexpr int WriteDelayMs = 500;
+    // The session is written this long after a change, once for all changes meanwhile.
+    static constexpr int WriteDelayMs = 250;
 
     SessionKeeper(EditorModel& model, EditSteps& steps, UserPrompts& prompts,
                   const Preferences& settings, QString folder);
@@ -62,7 +62,7 @@ private:
     UserPrompts& Prompts;
     const Preferences& Settings;
     QString Folder;
-    QuietTimer WriteDelay{WriteDelayMs, [this] { Poll(); }};
+    QTimer WriteDelay;
     // The writer's results reach the keeper through this object, so one still on its way when
     // the keeper goes is dropped with it.
     QObject Results;

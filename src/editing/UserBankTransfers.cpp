@@ -99,6 +99,14 @@ void UserBankTransfers::Receive(int userBank, std::vector<int> slotNumbers) {
     Start(Model.State().ActiveBank(), Options(userBank, std::move(slotNumbers)), false);
 }
 
+void UserBankTransfers::CommitReceivedSoFar() {
+    if (ReceiveUnderWay) {
+        History.Hold(false);
+        History.CommitStep(QStringLiteral("User bank receive"));
+        History.Hold(true);
+    }
+}
+
 // The one place where a receive into the active bank ends, whatever the outcome.
 void UserBankTransfers::ReceiveEnded(const TransferResult& result) {
     History.Hold(false);

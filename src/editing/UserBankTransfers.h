@@ -38,6 +38,9 @@ public:
     // instrument sends until it ends; the slots it replaces are in no file any more.
     void Receive(int userBank, std::vector<int> slotNumbers);
     bool Receiving() const { return ReceiveUnderWay; }
+    // The editor is closing during a receive: what has arrived so far is a step now, so that
+    // what it replaced can still be undone after the next start.
+    void CommitReceivedSoFar();
     void Send(int userBank, std::vector<int> slotNumbers);
     // Sends the slots a backup file holds back to user bank 1 or 2; false, with the bank's
     // message shown, when the file cannot be read.

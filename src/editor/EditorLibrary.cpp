@@ -19,11 +19,13 @@ EditorLibrary::EditorLibrary(AreaContext& context, LibraryRecorder& recorder)
             View->AuditionStopped();
         }
     };
-    QObject::connect(&Recorder, &LibraryRecorder::Recorded, &Editor.View.Widget(),
-                     [this](const QString& problem) { Recorded(problem); });
+    RecordedConnection =
+        QObject::connect(&Recorder, &LibraryRecorder::Recorded, &Editor.View.Widget(),
+                         [this](const QString& problem) { Recorded(problem); });
 }
 
 EditorLibrary::~EditorLibrary() {
+    QObject::disconnect(RecordedConnection);
     // The editor's banks may be gone: closing the window ends no audition.
     if (View != nullptr) {
         View->OnAuditionEnd = nullptr;

@@ -3,6 +3,7 @@
 #include "LibraryAudition.h"
 #include "LibraryStore.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -50,6 +51,7 @@ private:
     AreaContext& Editor;
     LibraryRecorder& Recorder;
     LibraryWindow* View = nullptr;
+    QMetaObject::Connection RecordedConnection;
     LibraryAudition Hearing;
 };
 

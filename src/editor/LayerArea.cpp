@@ -392,16 +392,15 @@ void LayerArea::ShowPerformance() {
 }
 
 void LayerArea::BtnLayer1EditMouseUp(TVurxBtn& sender) {
-    EditorState& state = Editor.Model.State();
-    state.AllLayersEdit = false;
-    if (sender.Tag() != state.ActLayer) {
-        state.ActLayer = sender.Tag();
+    const bool otherLayer = sender.Tag() != Editor.Model.State().ActLayer;
+    Editor.Model.SetEditLayer(sender.Tag(), false);
+    if (otherLayer) {
         Editor.View.ShowLayerControls();
     }
 }
 
 void LayerArea::BtnLayerAllEditMouseUp() {
-    Editor.Model.State().AllLayersEdit = true;
+    Editor.Model.SetEditLayer(Editor.Model.State().ActLayer, true);
     Editor.Controls.NameEditLayer(ControlAccess::AllLayers);
 }
 

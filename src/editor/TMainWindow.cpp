@@ -107,17 +107,16 @@ void TMainWindow::CreateAreaParts() {
 
 // The window shows what the editing layer announces.
 void TMainWindow::FollowEditingLayer() {
-    const auto status = [this](const QString& line1, const QString& line2) {
-        ShowStatus(line1, line2);
-    };
-    connect(Editing.Model.get(), &EditorModel::Status, this, status);
+    connect(Editing.Model.get(), &EditorModel::Status, this, &TMainWindow::ShowStatus);
     connect(Editing.Model.get(), &EditorModel::MarksChanged, this, [this] { RefreshTitle(); });
+    connect(Editing.Model.get(), &EditorModel::PerformanceSelected, this,
+            [this] { RefreshTitle(); });
     if (!Environment.BackupFolder.isEmpty()) {
         Model().OnBeforeOverwrite = [this](const std::string& file) { KeepReplacedFile(file); };
     }
     connect(Editing.Steps.get(), &EditSteps::EditedReplaced, this, [this] { ShowPerformance(); });
     UserBankTransfers& transfers = *Editing.Transfers;
-    connect(&transfers, &UserBankTransfers::Status, this, status);
+    connect(&transfers, &UserBankTransfers::Status, this, &TMainWindow::ShowStatus);
     connect(&transfers, &UserBankTransfers::Busy, this, [this](bool busy) { setEnabled(!busy); });
     connect(&transfers, &UserBankTransfers::ShowReceived, this, [this](int slot) {
         if (!Freed) {
@@ -129,10 +128,8 @@ void TMainWindow::FollowEditingLayer() {
 
 void TMainWindow::FollowLink() {
     InstrumentLink& link = *Editing.Link;
-    connect(&link, &InstrumentLink::Status, this,
-            [this](const QString& line1, const QString& line2) { ShowStatus(line1, line2); });
-    connect(&link, &InstrumentLink::Result, this,
-            [this](const QString& line1, const QString& line2) { ShowResult(line1, line2); });
+    connect(&link, &InstrumentLink::Status, this, &TMainWindow::ShowStatus);
+    connect(&link, &InstrumentLink::Result, this, &TMainWindow::ShowResult);
     connect(&link, &InstrumentLink::InputHeld, this, [this](bool held) {
         if (held || !Closing) {
             setEnabled(!held);
@@ -240,14 +237,10 @@ void TMainWindow::LayOutAtZoom() {
 
 // The commands beyond the faceplate: each a shortcut and an item of the page menu.
 void TMainWindow::WireCommands() {
-    const auto command = [this](const QString& text, const QKeySequence& keys,
-                                const std::function<void()>& action) {
-        AddCommand(text, keys, action);
-    };
-    command(QStringLiteral("MIDI monitor"), QKeySequence(Qt::CTRL | Qt::Key_M),
-            [this] { ShowMidiMonitor(); });
-    command(QStringLiteral("Library"), QKeySequence(Qt::CTRL | Qt::Key_L),
-            [this] { Areas.Library->ShowWindow(); });
+    AddCommand(QStringLiteral("MIDI monitor"), QKeySequence(Qt::CTRL | Qt::Key_M),
+               [this] { ShowMidiMonitor(); });
+    AddCommand(QStringLiteral("Library"), QKeySequence(Qt::CTRL | Qt::Key_L),
+               [this] { Areas.Library->ShowWindow(); });
 }
 
 void TMainWindow::AddCommand(const QString& text, const QKeySequence& keys,
@@ -322,14 +315,14 @@ void TMainWindow::StartSession() {
     }
     Editing.Session = std::make_unique<SessionKeeper>(Model(), *Editing.Steps, *Prompts, Settings,
                                                       Environment.SessionFolder);
-    connect(Editing.Session.get(), &SessionKeeper::Status, this,
-            [this](const QString& line1, const QString& line2) { ShowStatus(line1, line2); });
+    connect(Editing.Session.get(), &SessionKeeper::Status, this, &TMainWindow::ShowStatus);
     // Before the first performance goes out, so the instrument gets the one being edited.
     SessionRestored = Editing.Session->Restore();
     if (SessionRestored) {
         Pages.Get<TVurxBtn>("BtnBank1Active").SetSwitched(State().ActBank == 1);
         Pages.Get<TVurxBtn>("BtnBank2Active").SetSwitched(State().ActBank == 2);
         BankLists::SelectListRow(Lists().ActiveList(), State().ActPerf);
+        RefreshTitle();
     }
     PageMenu.AddSection([this](QMenu& menu) {
         QAction* restore = menu.addAction(QStringLiteral("Restore the session at start"));
@@ -435,6 +428,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     // a session that cannot be written leaves the choice to the user, and a window kept open
     // keeps its transfer and its library import going.
     if (Editing.Session) {
+        Editing.Transfers->CommitReceivedSoFar();
         Editing.Steps->Settle();
         if (!Editing.Session->Close()) {
             Closing = false;

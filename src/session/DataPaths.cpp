@@ -14,6 +14,10 @@ QString InMakersFolder(QStandardPaths::StandardLocation location, const QString&
 } // namespace
 
 QString DataFolder() {
+    // Without a home there is nowhere to keep anything: none rather than a folder in "/".
+    if (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).isEmpty()) {
+        return {};
+    }
     return InMakersFolder(QStandardPaths::GenericDataLocation, QStringLiteral("Sonvirelle"));
 }
 

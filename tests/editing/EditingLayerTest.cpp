@@ -66,18 +66,20 @@ protected:
         return preferences;
     }();
     BuiltInEmulatorBackend* Instrument = nullptr;
-    InstrumentLink Link{Backends(), &Prompts, Settings, false};
+    InstrumentLink Link;
     EditorModel Model{&Link.Port(), &Prompts};
     EditSteps Steps{Model};
     LibraryRecorder Library{Prompts, QString()};
 
-    EditingLayer() {
+    // The instrument takes answerDelay for each answer.
+    explicit EditingLayer(std::chrono::milliseconds answerDelay = {})
+        : Link(Backends(answerDelay), &Prompts, Settings, false) {
         Link.Attach(Model);
         Steps.Restart();
     }
 
-    std::vector<std::unique_ptr<MidiBackend>> Backends() {
-        auto backend = std::make_unique<BuiltInEmulatorBackend>();
+    std::vector<std::unique_ptr<MidiBackend>> Backends(std::chrono::milliseconds answerDelay) {
+        auto backend = std::make_unique<BuiltInEmulatorBackend>(EmulatorFaults{}, answerDelay);
         Instrument = backend.get();
         std::vector<std::unique_ptr<MidiBackend>> backends;
         backends.push_back(std::move(backend));
@@ -260,6 +262,32 @@ TEST_F(EditingLayer, AUserBankReceiveFillsTheActiveBankAsOneStepAndShowsTheFirst
     ASSERT_NE(Steps.Steps().NextUndo(), nullptr);
     EXPECT_EQ(Steps.Steps().NextUndo()->Name, "User bank receive");
     EXPECT_EQ(Steps.Steps().NextUndo()->Changes.size(), 3u);
+}
+
+// An instrument that takes its time, and an editor closed while it answers.
+class SlowInstrument : public EditingLayer {
+protected:
+    SlowInstrument() : EditingLayer(std::chrono::milliseconds(20)) {}
+};
+
+TEST_F(SlowInstrument, WhatAReceiveCutShortReplacedCanStillBeUndone) {
+    UserBankTransfers transfers(Model, Link, Steps, Prompts, Settings, Library);
+    Link.TransferTakes = [&](int length) { return transfers.HandleSysEx(length); };
+    ASSERT_TRUE(WaitFor([&] { return !Link.Port().Opening(); }));
+    const PerformanceRecord before = Slot(1, 5);
+    Instrument->Instrument().Inspect(
+        [](Zq4nEmulator& instrument) { instrument.UserBank(2)[5][20] = 99; });
+
+    transfers.Receive(2, {5, 6, 7, 8, 9, 10});
+    ASSERT_TRUE(WaitFor([&] { return Slot(1, 5) != before; }, 10000));
+    ASSERT_TRUE(transfers.Receiving());
+    transfers.CommitReceivedSoFar();
+    transfers.Stop();
+
+    ASSERT_NE(Steps.Steps().NextUndo(), nullptr);
+    EXPECT_EQ(Steps.Steps().NextUndo()->Name, "User bank receive");
+    ASSERT_TRUE(Steps.Undo().has_value());
+    EXPECT_EQ(Slot(1, 5), before);
 }
 
 } // namespace
