@@ -39,8 +39,9 @@ EditorModel::EditorModel(MidiLink* port, BankPrompts* prompts, QObject* parent) 
         };
         entry.FileName = QStringLiteral("Unnamed");
         entry.MarkSaved();
+        // A new bank has nothing to lose: no mark.
         MarkOf(bankNo).FileName = entry.FileName;
-        MarkOf(bankNo).Shown = entry.ShownName();
+        MarkOf(bankNo).Shown = entry.FileName;
     }
 }
 

@@ -3,8 +3,6 @@
 #include "TPerfBank.h"
 #include "VoiceCatalogue.h"
 
-#include <QFileInfo>
-
 namespace sonvirelle {
 
 void EditorState::ResetEditing() {
@@ -29,24 +27,6 @@ BankContents TPerfBankArray::Contents() const {
 
 void TPerfBankArray::MarkSaved() {
     SavedContents = std::make_shared<const BankContents>(Contents());
-}
-
-bool TPerfBankArray::Unsaved() const {
-    if (!SavedContents) {
-        return true;
-    }
-    PerformanceRecord now{};
-    for (int slot = 0; slot < BankSize; ++slot) {
-        Bank->CopyOut(slot, now);
-        if (now != (*SavedContents)[static_cast<std::size_t>(slot)]) {
-            return true;
-        }
-    }
-    return false;
-}
-
-QString TPerfBankArray::ShownName() const {
-    return QFileInfo(FileName).fileName() + (Unsaved() ? QStringLiteral("*") : QString());
 }
 
 int VoiceLists::VoiceBankIndex(int msb, int lsb) const {

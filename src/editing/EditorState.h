@@ -26,10 +26,6 @@ struct TPerfBankArray {
     // The bank now holds what its file holds.
     void MarkSaved();
     void MarkNeverSaved() { SavedContents.reset(); }
-    // The bank differs from its file, or has none.
-    bool Unsaved() const;
-    // The file-name part of FileName, marked with a star while unsaved.
-    QString ShownName() const;
 };
 
 // The voice names of the catalogue as the oscillator display and its popups use them.
