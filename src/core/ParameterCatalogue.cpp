@@ -10,15 +10,18 @@ namespace sonvirelle {
 
 namespace {
 
-#define SONVIRELLE_COMMON_ROW(Name, Offset, Pack, Fallback)                                        \
-    {Param::Name, #Name, Scope::Common, Offset, 0, 0, Packing::Pack, false, Fallback},
-#define SONVIRELLE_INDEXED_ROW(Name, First, Stride, Count, Pack, Fallback)                         \
-    {Param::Name, #Name,   Scope::CommonIndexed, First, Stride, Count, Packing::Pack,              \
-     false,       Fallback},
-#define SONVIRELLE_ALL_LAYERS_ROW(Name, Offset, Pack, Fallback)                                    \
-    {Param::Name, #Name, Scope::Layer, Offset, 0, LayerCount, Packing::Pack, true, Fallback},
-#define SONVIRELLE_SINGLE_LAYER_ROW(Name, Offset, Pack, Fallback)                                  \
-    {Param::Name, #Name, Scope::Layer, Offset, 0, LayerCount, Packing::Pack, false, Fallback},
+#define SONVIRELLE_COMMON_ROW(Name, Offset, Pack, Fallback, Kind, Low, High)                       \
+    {Param::Name,   #Name, Scope::Common, Offset,          0,   0,                                 \
+     Packing::Pack, false, Fallback,      ParamKind::Kind, Low, High},
+#define SONVIRELLE_INDEXED_ROW(Name, First, Stride, Count, Pack, Fallback, Kind, Low, High)        \
+    {Param::Name, #Name,    Scope::CommonIndexed, First, Stride, Count, Packing::Pack,             \
+     false,       Fallback, ParamKind::Kind,      Low,   High},
+#define SONVIRELLE_ALL_LAYERS_ROW(Name, Offset, Pack, Fallback, Kind, Low, High)                   \
+    {Param::Name,   #Name, Scope::Layer, Offset,          0,   LayerCount,                         \
+     Packing::Pack, true,  Fallback,     ParamKind::Kind, Low, High},
+#define SONVIRELLE_SINGLE_LAYER_ROW(Name, Offset, Pack, Fallback, Kind, Low, High)                 \
+    {Param::Name,   #Name, Scope::Layer, Offset,          0,   LayerCount,                         \
+     Packing::Pack, false, Fallback,     ParamKind::Kind, Low, High},
 
 // Rows are in the order of the Param enum, so a Param is its own index into the table.
 constexpr ParameterDescriptor Catalogue[] = {

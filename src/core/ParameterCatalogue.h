@@ -24,6 +24,9 @@ enum class Packing { Byte, Pair, Nibbles, Assign2Layer, Assign2Type, VoiceBank }
 // Where a parameter's index comes from: none, a slot or knob number, or the layer 1..4.
 enum class Scope { Common, CommonIndexed, Layer };
 
+// What exploring may do with a parameter (ParameterKinds.h).
+enum class ParamKind { Continuous, Choice, Fixed };
+
 // Marks the one parameter whose invalid-slot result is the index it was asked with.
 inline constexpr int FallbackIsIndex = -1;
 
@@ -37,6 +40,9 @@ struct ParameterDescriptor {
     Packing packing;
     bool allLayers; // all-layers editing writes it to every layer
     int fallback;
+    ParamKind kind;
+    int bandMin; // the values exploring may give it, as ReadParameter returns them
+    int bandMax;
 
     // Record offset of the value's first byte for index (a layer for layer parameters).
     int RecordOffset(int index) const;
