@@ -284,6 +284,9 @@ TEST(Explore, MorphGivesTheCornersExactlyAndBlendsBetween) {
     PerformanceRecord clocked = A;
     Put(clocked, Param::ArpTempo, 0, 0);
     Put(clocked, Param::Pan, 1, 0);
+    // Detune 32 as a damaged file may hold it (low nibble byte above 15): its bytes stay.
+    clocked[static_cast<std::size_t>(LayerOffset(2) + 5)] = 0;
+    clocked[static_cast<std::size_t>(LayerOffset(2) + 6)] = 32;
     EXPECT_EQ(MorphPair(clocked, B, 0), clocked);
     EXPECT_EQ(MorphPair(clocked, B, 1), B);
     EXPECT_EQ(MorphPair(clocked, B, -3), clocked);
