@@ -10,15 +10,18 @@ namespace sonvirelle {
 
 namespace {
 
-#define SONVIRELLE_COMMON_ROW(Name, Offset, Pack, Fallback)                                        \
-    {Param::Name, #Name, Scope::Common, Offset, 0, 0, Packing::Pack, false, Fallback},
-#define SONVIRELLE_INDEXED_ROW(Name, First, Stride, Count, Pack, Fallback)                         \
-    {Param::Name, #Name,   Scope::CommonIndexed, First, Stride, Count, Packing::Pack,              \
-     false,       Fallback},
-#define SONVIRELLE_ALL_LAYERS_ROW(Name, Offset, Pack, Fallback)                                    \
-    {Param::Name, #Name, Scope::Layer, Offset, 0, LayerCount, Packing::Pack, true, Fallback},
-#define SONVIRELLE_SINGLE_LAYER_ROW(Name, Offset, Pack, Fallback)                                  \
-    {Param::Name, #Name, Scope::Layer, Offset, 0, LayerCount, Packing::Pack, false, Fallback},
+#define SONVIRELLE_COMMON_ROW(Name, Offset, Pack, Fallback, Kind, Low, High)                       \
+    {Param::Name,   #Name, Scope::Common, Offset,          0,   0,                                 \
+     Packing::Pack, false, Fallback,      ParamKind::Kind, Low, High},
+#define SONVIRELLE_INDEXED_ROW(Name, First, Stride, Count, Pack, Fallback, Kind, Low, High)        \
+    {Param::Name, #Name,    Scope::CommonIndexed, First, Stride, Count, Packing::Pack,             \
+     false,       Fallback, ParamKind::Kind,      Low,   High},
+#define SONVIRELLE_ALL_LAYERS_ROW(Name, Offset, Pack, Fallback, Kind, Low, High)                   \
+    {Param::Name,   #Name, Scope::Layer, Offset,          0,   LayerCount,                         \
+     Packing::Pack, true,  Fallback,     ParamKind::Kind, Low, High},
+#define SONVIRELLE_SINGLE_LAYER_ROW(Name, Offset, Pack, Fallback, Kind, Low, High)                 \
+    {Param::Name,   #Name, Scope::Layer, Offset,          0,   LayerCount,                         \
+     Packing::Pack, false, Fallback,     ParamKind::Kind, Low, High},
 
 // Rows are in the order of the Param enum, so a Param is its own index into the table.
 constexpr ParameterDescriptor Catalogue[] = {
@@ -125,6 +128,32 @@ int ReadParameter(const PerformanceRecord& record, const ParameterDescriptor& ro
         return record[at] * 16 + record[at + 1];
     }
     return row.fallback;
+}
+
+void WriteParameter(PerformanceRecord& record, const ParameterDescriptor& row, int index,
+                    int value) {
+    const auto at = static_cast<std::size_t>(row.RecordOffset(index));
+    const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
+    switch (row.packing) {
+    case Packing::Byte:
+    case Packing::Assign2Type:
+        record[at] = byte(std::clamp(value, 0, 127));
+        break;
+    case Packing::Assign2Layer:
+        record[at] = byte(std::clamp(value, 0, LayerCount - 1));
+        break;
+    case Packing::Pair:
+    case Packing::VoiceBank:
+        value = std::clamp(value, 0, 128 * 128 - 1);
+        record[at] = byte(value / 128);
+        record[at + 1] = byte(value % 128);
+        break;
+    case Packing::Nibbles:
+        value = std::clamp(value, 0, 255);
+        record[at] = byte(value / 16);
+        record[at + 1] = byte(value % 16);
+        break;
+    }
 }
 
 } // namespace sonvirelle

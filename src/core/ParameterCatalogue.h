@@ -24,6 +24,9 @@ enum class Packing { Byte, Pair, Nibbles, Assign2Layer, Assign2Type, VoiceBank }
 // Where a parameter's index comes from: none, a slot or knob number, or the layer 1..4.
 enum class Scope { Common, CommonIndexed, Layer };
 
+// What exploring may do with a parameter (ParameterKinds.h).
+enum class ParamKind { Continuous, Choice, Fixed };
+
 // Marks the one parameter whose invalid-slot result is the index it was asked with.
 inline constexpr int FallbackIsIndex = -1;
 
@@ -37,6 +40,9 @@ struct ParameterDescriptor {
     Packing packing;
     bool allLayers; // all-layers editing writes it to every layer
     int fallback;
+    ParamKind kind;
+    int bandMin; // the values exploring may give it, as ReadParameter returns them
+    int bandMax;
 
     // Record offset of the value's first byte for index (a layer for layer parameters).
     int RecordOffset(int index) const;
@@ -54,5 +60,9 @@ std::optional<Param> FindParameter(std::string_view name);
 // The value a record holds for a parameter at a valid index, unpacked as the getters return it
 // (an Assign 2 layer as 0..3).
 int ReadParameter(const PerformanceRecord& record, const ParameterDescriptor& row, int index);
+// Its counterpart: writes a value as ReadParameter returns it (an Assign 2 layer as 0..3) in the
+// bytes and packing of the row, kept inside what those bytes can hold. Nothing is sent.
+void WriteParameter(PerformanceRecord& record, const ParameterDescriptor& row, int index,
+                    int value);
 
 } // namespace sonvirelle
