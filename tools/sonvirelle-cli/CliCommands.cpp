@@ -405,7 +405,10 @@ int RunCommand(const CliOptions& options, std::ostream& out) {
                     {"diff", RunDiff},
                     {"library add", RunLibraryAdd},
                     {"library search", RunLibrarySearch},
-                    {"library export", RunLibraryExport}};
+                    {"library export", RunLibraryExport},
+                    {"setlist list", RunSetListList},
+                    {"setlist show", RunSetListShow},
+                    {"setlist export", RunSetListExport}};
     return commands.at(options.command)(options, out);
 }
 

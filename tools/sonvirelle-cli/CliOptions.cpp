@@ -130,6 +130,27 @@ const std::vector<CommandSyntax>& Commands() {
          "Save the first 128 performances the search QUERY finds as a bank file",
          false,
          "library"},
+        {"list",
+         {},
+         0,
+         "",
+         "List the library's set lists with their number of entries",
+         false,
+         "setlist"},
+        {"show",
+         {"NAME"},
+         0,
+         "NAME",
+         "List the entries of a set list, numbered in order",
+         false,
+         "setlist"},
+        {"export",
+         {"NAME", "FILE"},
+         ForceOption,
+         "NAME FILE.SPB [--force]",
+         "Save a set list's performances as a bank file, in order from slot 1 (at most 128)",
+         false,
+         "setlist"},
     };
     return commands;
 }
@@ -193,8 +214,10 @@ std::string UsageText() {
         text += text.empty() ? "usage: " : "       ";
         text += "sonvirelle-cli ";
         text += command.FullName();
-        text += ' ';
-        text += command.synopsis;
+        if (!command.synopsis.empty()) {
+            text += ' ';
+            text += command.synopsis;
+        }
         text += '\n';
     }
     text +=
@@ -224,7 +247,10 @@ CliOptions ParseCommandLine(const std::vector<std::string>& words) {
         if (!syntax.group.empty()) {
             CLI::App*& group = groups[syntax.group];
             if (group == nullptr) {
-                group = app.add_subcommand(std::string(syntax.group), "The performance library");
+                group = app.add_subcommand(std::string(syntax.group),
+                                           syntax.group == "setlist"
+                                               ? "The set lists of the performance library"
+                                               : "The performance library");
                 group->require_subcommand(1);
             }
             parent = group;
