@@ -59,18 +59,19 @@ SetListPane::SetListPane(LibraryStore& store, QWidget* parent)
     column->addWidget(Lists);
 
     QWidget* listKeys = KeyRow(*this);
-    const auto key = [](QWidget& row, const QString& caption, const QString& tip,
+    const auto key = [](QWidget& row, const char* name, const QString& caption, const QString& tip,
                         const std::function<void()>& action) {
         QToolButton* button = ToolWindowStyle::AddKey(row, caption, tip);
+        button->setObjectName(QLatin1String(name));
         button->setAccessibleName(tip);
         QObject::connect(button, &QToolButton::clicked, &row, action);
         return button;
     };
-    key(*listKeys, QStringLiteral("New..."), QStringLiteral("Make a new set list"),
+    key(*listKeys, "NewSetList", QStringLiteral("New..."), QStringLiteral("Make a new set list"),
         [this] { NewList(); });
-    ListKeys.push_back(key(*listKeys, QStringLiteral("Rename..."),
+    ListKeys.push_back(key(*listKeys, "RenameSetList", QStringLiteral("Rename..."),
                            QStringLiteral("Rename the set list"), [this] { RenameList(); }));
-    ListKeys.push_back(key(*listKeys, QStringLiteral("Delete"),
+    ListKeys.push_back(key(*listKeys, "DeleteSetList", QStringLiteral("Delete"),
                            QStringLiteral("Delete the set list (its performances stay in the "
                                           "library)"),
                            [this] { DeleteList(); }));
@@ -93,20 +94,19 @@ SetListPane::SetListPane(LibraryStore& store, QWidget* parent)
     column->addWidget(EntryList, 1);
 
     QWidget* entryKeys = KeyRow(*this);
-    ListKeys.push_back(key(*entryKeys, QStringLiteral("Add"),
+    ListKeys.push_back(key(*entryKeys, "AddToSetList", QStringLiteral("Add"),
                            QStringLiteral("Add the performances selected in the library (Insert "
                                           "on the library's list)"),
                            [this] { AddSelected(); }));
-    ListKeys.push_back(key(*entryKeys, QStringLiteral("Remove"),
+    ListKeys.push_back(key(*entryKeys, "RemoveFromSetList", QStringLiteral("Remove"),
                            QStringLiteral("Take the selected entries out of the set list (Delete)"),
                            [this] { RemoveSelected(); }));
-    QToolButton* play = key(*entryKeys, QStringLiteral("\u25b6 Play on stage"),
+    QToolButton* play = key(*entryKeys, "PlayOnStage", QStringLiteral("\u25b6 Play on stage"),
                             QStringLiteral("Play the set list in the stage view (F11)"), [this] {
                                 if (Current() != 0 && OnPlay) {
                                     OnPlay(Current());
                                 }
                             });
-    play->setObjectName(QStringLiteral("PlayOnStage"));
     ListKeys.push_back(play);
     column->addWidget(entryKeys);
 
