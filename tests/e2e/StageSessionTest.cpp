@@ -47,11 +47,12 @@ TEST_F(ProgramSession, APedalStepsThroughASetListOnStageAndTheInstrumentHoldsEac
     ASSERT_TRUE(WaitForValue("SetListEntries row 2", "  3  Brass Up", 5s))
         << Value("SetListEntries row 0");
     EXPECT_EQ(Value("SetListEntries row 0"), "  1  Organ 1");
+    Shot("set-list", "Library");
 
     // Play on stage: the first entry goes to the edit buffer at once.
     Do("click PlayOnStage");
     ASSERT_TRUE(WaitFor([&] { return Emulator->EditBuffer() == sounds[0]; }, 10s));
-    Shot("stage-view");
+    Shot("stage-view", "StageView");
     const struct {
         const char* key;
         int sound;
