@@ -219,6 +219,16 @@ std::optional<SetList> NamedSetList(LibrarySession& session, const std::string& 
     return list;
 }
 
+// Opens the library and reads the set list the command names into `list`; the exit status of a
+// command that cannot go on otherwise.
+int OpenSetList(LibrarySession& session, const std::string& name, std::optional<SetList>& list) {
+    if (!session.Open()) {
+        return ExitFailed;
+    }
+    list = NamedSetList(session, name);
+    return list ? ExitDone : ExitUsage;
+}
+
 } // namespace
 
 int RunSetListList(const CliOptions&, std::ostream& out) {
@@ -240,12 +250,9 @@ int RunSetListList(const CliOptions&, std::ostream& out) {
 
 int RunSetListShow(const CliOptions& options, std::ostream& out) {
     LibrarySession session;
-    if (!session.Open()) {
-        return ExitFailed;
-    }
-    const std::optional<SetList> list = NamedSetList(session, options.arguments[0]);
-    if (!list) {
-        return ExitUsage;
+    std::optional<SetList> list;
+    if (const int opened = OpenSetList(session, options.arguments[0], list); opened != ExitDone) {
+        return opened;
     }
     for (std::size_t position = 0; position < list->Entries.size(); ++position) {
         out << std::right << std::setw(3) << position + 1 << ' '
@@ -259,12 +266,9 @@ int RunSetListShow(const CliOptions& options, std::ostream& out) {
 int RunSetListExport(const CliOptions& options, std::ostream& out) {
     const std::string fileName = TPerfBank::ForceExtension(options.arguments[1], BankExtension);
     LibrarySession session;
-    if (!session.Open()) {
-        return ExitFailed;
-    }
-    const std::optional<SetList> list = NamedSetList(session, options.arguments[0]);
-    if (!list) {
-        return ExitUsage;
+    std::optional<SetList> list;
+    if (const int opened = OpenSetList(session, options.arguments[0], list); opened != ExitDone) {
+        return opened;
     }
     const std::string name = PrintableText(list->Name.toStdString());
     if (list->Entries.empty()) {
