@@ -116,8 +116,11 @@ StageView::Arrangement StageView::Arrange() const {
     const int margin = static_cast<int>(MarginPixels * Zoom);
     const QRect area = rect().adjusted(margin, margin, -margin, -margin);
     const int gap = margin / 2;
+    // A line takes its size at the zoom, or a third of its share of a large screen, whichever
+    // is more, and never more than its share.
     const auto share = [&](qreal part, int pixels) {
-        return std::min(static_cast<int>(area.height() * part), static_cast<int>(pixels * Zoom));
+        const int most = static_cast<int>(area.height() * part);
+        return std::min(most, std::max(static_cast<int>(pixels * Zoom), most / 3));
     };
     const int headerHeight = share(HeaderShare * 1.5, HeaderPixels + 8);
     const int nextHeight = share(NextShare * 1.5, NextPixels + 12);

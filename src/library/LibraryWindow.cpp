@@ -101,6 +101,7 @@ void LibraryWindow::BuildControls(QWidget& panel) {
     filterRow->setContentsMargins(0, 0, 0, 0);
     filterRow->setSpacing(4);
     Search = new QLineEdit(filters);
+    Search->setObjectName(QStringLiteral("LibrarySearch"));
     Search->setPlaceholderText(QStringLiteral("Search names, categories, tags, notes and files"));
     Search->setClearButtonEnabled(true);
     filterRow->addWidget(Search, 1);
