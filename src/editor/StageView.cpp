@@ -23,7 +23,7 @@ constexpr int HeaderPixels = 28;
 constexpr int NextPixels = 56;
 constexpr int HintPixels = 14;
 constexpr int MarginPixels = 16;
-constexpr const char* HintText =
+constexpr const char* KeysText =
     "Space, Right or Page Down: next    Left or Page Up: previous    Escape: leave";
 
 QFont StageFont(bool bold) {
@@ -67,9 +67,16 @@ StageView::StageView(SetListPlayer& player, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&Player, &SetListPlayer::Moved, this, [this] {
+        Refusal.clear();
         Described();
         update();
     });
+    // The editor's display is behind this window: what a key could not do is said here.
+    connect(&Player, &SetListPlayer::Status, this,
+            [this](const QString& line1, const QString& line2) {
+                Refusal = line2.isEmpty() ? line1 : line1 + QStringLiteral(": ") + line2;
+                update();
+            });
     connect(&Player, &SetListPlayer::DeliveryChanged, this, [this] { update(); });
     Described();
 }
@@ -112,6 +119,10 @@ QString StageView::DeliveryText() const {
     return {};
 }
 
+QString StageView::HintText() const {
+    return Refusal.isEmpty() ? QString::fromLatin1(KeysText) : Refusal;
+}
+
 StageView::Arrangement StageView::Arrange() const {
     const int margin = static_cast<int>(MarginPixels * Zoom);
     const QRect area = rect().adjusted(margin, margin, -margin, -margin);
@@ -140,8 +151,7 @@ StageView::Arrangement StageView::Arrange() const {
     // The next one reads as what follows: at most half the size of the current one.
     layout.NextFont = Fitted(StageFont(false), NextText(), layout.Next.size(),
                              std::min(nextHeight, layout.CurrentFont.pixelSize() / 2));
-    layout.HintFont =
-        Fitted(StageFont(false), QString::fromLatin1(HintText), layout.Hint.size(), hintHeight);
+    layout.HintFont = Fitted(StageFont(false), HintText(), layout.Hint.size(), hintHeight);
     return layout;
 }
 
@@ -179,8 +189,8 @@ void StageView::paintEvent(QPaintEvent*) {
     painter.setPen(QColor(Palette::Caption));
     painter.drawText(layout.Next, Qt::AlignLeft | Qt::AlignVCenter, NextText());
     painter.setFont(layout.HintFont);
-    painter.setPen(QColor(Palette::Rule));
-    painter.drawText(layout.Hint, Qt::AlignCenter, QString::fromLatin1(HintText));
+    painter.setPen(Refusal.isEmpty() ? QColor(Palette::Rule) : QColor(Palette::KeyCaptionExit));
+    painter.drawText(layout.Hint, Qt::AlignCenter, HintText());
 }
 
 void StageView::keyPressEvent(QKeyEvent* event) {

@@ -41,6 +41,8 @@ public:
     QString NextText() const;
     QString PositionText() const;
     QString DeliveryText() const;
+    // The bottom line: the keys, or what the last key could not do ("End of the set").
+    QString HintText() const;
 
 public slots:
     // What a foot switch or a page-turner pedal does.
@@ -60,6 +62,7 @@ private:
 
     SetListPlayer& Player;
     qreal Zoom = 1.0;
+    QString Refusal; // until the next move
 };
 
 } // namespace sonvirelle

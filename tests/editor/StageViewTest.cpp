@@ -90,6 +90,8 @@ TEST_F(StageViewTest, PedalKeysStepThroughTheSetAndEscapeLeaves) {
     EXPECT_EQ(View.CurrentText(), "004 Glass Pd");
     EXPECT_EQ(View.NextText(), "End of the set");
     EXPECT_EQ(View.PositionText(), "Friday gig  4 / 4");
+    QTest::keyClick(&View, Qt::Key_Space);
+    EXPECT_EQ(View.HintText(), "End of the set: Friday gig") << "said where the musician looks";
     EXPECT_TRUE(View.accessibleDescription().contains("004 Glass Pd"));
 
     // A foot switch mapped to the next performance joins the public slots.
@@ -124,7 +126,7 @@ TEST_F(StageViewTest, AtEveryZoomTheNameFillsTheWidthAndNoLineIsCutOrCovered) {
                  View.PositionText() + "    " + View.DeliveryText()},
                 {layout.Current, layout.CurrentFont, View.CurrentText()},
                 {layout.Next, layout.NextFont, View.NextText()},
-                {layout.Hint, layout.HintFont, QString()},
+                {layout.Hint, layout.HintFont, View.HintText()},
             };
             for (const auto& line : lines) {
                 EXPECT_TRUE(View.rect().contains(line.box)) << line.text.toStdString();
