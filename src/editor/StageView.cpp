@@ -23,8 +23,8 @@ constexpr int HeaderPixels = 28;
 constexpr int NextPixels = 56;
 constexpr int HintPixels = 14;
 constexpr int MarginPixels = 16;
-constexpr const char* KeysText =
-    "Space, Right or Page Down: next    Left or Page Up: previous    Escape: leave";
+constexpr const char* KeysText = "Space, Right or Page Down: next    Left or Page Up: previous    "
+                                 "Enter: send again    Escape: leave";
 
 QFont StageFont(bool bold) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -203,6 +203,11 @@ void StageView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
     case Qt::Key_PageUp:
         Previous();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // After NOT SENT (a cable pulled and put back): the same performance once more.
+        Player.GoTo(Player.Position());
         break;
     case Qt::Key_Escape:
         emit Leave();

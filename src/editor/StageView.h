@@ -12,7 +12,8 @@ class SetListPlayer;
 // so that it reads from two metres: the current performance's number in the set and name in
 // letters that fill the width, dark on the backlit green of the instrument's display, the next
 // one below, and where in the set the musician is ("3 / 12"). Space, Right and Page Down (what
-// page-turner pedals send) go to the next, Left and Page Up to the previous, Escape leaves.
+// page-turner pedals send) go to the next, Left and Page Up to the previous, Enter sends the
+// current one again, Escape leaves.
 // While the performance is still on its way to the instrument its name is dimmed; a send that
 // failed says so in red.
 class StageView : public QWidget {

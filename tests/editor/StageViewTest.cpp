@@ -100,6 +100,19 @@ TEST_F(StageViewTest, PedalKeysStepThroughTheSetAndEscapeLeaves) {
     View.Next();
     EXPECT_EQ(Player.Position(), 3);
 
+    // Enter sends the current one again, whole, and stays.
+    std::size_t sent = 0;
+    {
+        std::lock_guard lock(Wire->Mutex);
+        sent = Wire->Sent.size();
+    }
+    QTest::keyClick(&View, Qt::Key_Return);
+    EXPECT_EQ(Player.Position(), 3);
+    {
+        std::lock_guard lock(Wire->Mutex);
+        EXPECT_EQ(Wire->Sent.size(), sent + SetListPlayer::FramesPerPerformance);
+    }
+
     QSignalSpy left(&View, &StageView::Leave);
     QTest::keyClick(&View, Qt::Key_Escape);
     EXPECT_EQ(left.size(), 1);
