@@ -38,6 +38,10 @@ LibraryStore& EditorLibrary::Store() {
     return Recorder.Store();
 }
 
+bool EditorLibrary::Usable() {
+    return Recorder.Usable();
+}
+
 void EditorLibrary::RecordSlots(TPerfBank& bank, const std::vector<int>& slotNumbers,
                                 const QString& place, SeenHow how) {
     Recorder.RecordSlots(bank, slotNumbers, place, how);
@@ -75,6 +79,11 @@ void EditorLibrary::ShowWindow() {
             }
         };
         View->OnAuditionEnd = [this] { Hearing.Stop(); };
+        View->SetLists().OnPlay = [this](qint64 setList) {
+            if (OnPlaySetList) {
+                OnPlaySetList(setList);
+            }
+        };
     } else {
         View->Refresh();
     }

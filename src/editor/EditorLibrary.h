@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -44,6 +46,10 @@ public:
     void Drop(int bankNo, int slot, const std::vector<PerformanceRecord>& records);
     // The store, open or not (its error says why).
     LibraryStore& Store();
+    // The store opened on first use; false when there is none.
+    bool Usable();
+    // "Play on stage" in the window's set-list pane.
+    std::function<void(qint64 setList)> OnPlaySetList;
 
 private:
     void Recorded(const QString& problem);

@@ -5,6 +5,7 @@
 #include "DataFiles.h"
 #include "DefaultMidiBackends.h"
 #include "EditSteps.h"
+#include "EditorStage.h"
 #include "FileBackups.h"
 #include "FormStartValues.h"
 #include "LibraryRecorder.h"
@@ -101,6 +102,7 @@ void TMainWindow::CreateAreaParts() {
     Areas.Library = std::make_unique<EditorLibrary>(*Areas.Context, *Editing.Recorder);
     Areas.Context->LibraryItem = Areas.Library.get();
     Areas.Keyboard = std::make_unique<OnScreenKeyboard>(Pages, Link());
+    new EditorStage(*Areas.Context, *Editing.Steps, this);
     Editing.Steps->Restart();
     AddHistoryMenu();
 }

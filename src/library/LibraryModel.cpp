@@ -114,7 +114,7 @@ Qt::ItemFlags LibraryModel::flags(const QModelIndex& index) const {
 }
 
 QStringList LibraryModel::mimeTypes() const {
-    return {QString::fromLatin1(DragFormat)};
+    return {QString::fromLatin1(DragFormat), QString::fromLatin1(IdsFormat)};
 }
 
 QMimeData* LibraryModel::mimeData(const QModelIndexList& indexes) const {
@@ -122,14 +122,36 @@ QMimeData* LibraryModel::mimeData(const QModelIndexList& indexes) const {
     for (const QModelIndex& index : indexes) {
         rows.insert(index.row());
     }
-    QByteArray bytes;
+    std::vector<const LibraryEntry*> entries;
     for (const int row : rows) {
-        const PerformanceRecord& record = At(row).Record;
-        bytes.append(reinterpret_cast<const char*>(record.data()), PerfSize);
+        entries.push_back(&At(row));
     }
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(DragFormat), bytes);
+    PutOnDrag(*data, entries);
     return data;
+}
+
+void LibraryModel::PutOnDrag(QMimeData& data, const std::vector<const LibraryEntry*>& entries) {
+    QByteArray bytes;
+    QByteArray ids;
+    for (const LibraryEntry* entry : entries) {
+        bytes.append(reinterpret_cast<const char*>(entry->Record.data()), PerfSize);
+        ids.append(QByteArray::number(entry->Id)).append(' ');
+    }
+    data.setData(QString::fromLatin1(DragFormat), bytes);
+    data.setData(QString::fromLatin1(IdsFormat), ids);
+}
+
+std::vector<qint64> LibraryModel::DraggedIds(const QMimeData& data) {
+    std::vector<qint64> ids;
+    for (const QByteArray& word : data.data(QString::fromLatin1(IdsFormat)).split(' ')) {
+        bool number = false;
+        const qint64 id = word.toLongLong(&number);
+        if (number) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
 }
 
 std::vector<PerformanceRecord> LibraryModel::DraggedPerformances(const QMimeData& data) {

@@ -19,6 +19,8 @@ public:
     enum Column { ColumnFavourite, ColumnCategory, ColumnName, ColumnPlace, ColumnSeen, Columns };
     // The bytes of the dragged performances, one after the other, PerfSize each.
     static constexpr const char* DragFormat = "application/x-sonvirelle-library-performances";
+    // The library ids of the dragged performances, as text, one after the other, for a set list.
+    static constexpr const char* IdsFormat = "application/x-sonvirelle-library-ids";
 
     static constexpr int PageRows = 100;
 
@@ -45,6 +47,9 @@ public:
 
     // The performances a drag of this model carries; empty for any other drag.
     static std::vector<PerformanceRecord> DraggedPerformances(const QMimeData& data);
+    static std::vector<qint64> DraggedIds(const QMimeData& data);
+    // Puts the entries' ids and bytes on a drag, as a drag of this model's rows carries them.
+    static void PutOnDrag(QMimeData& data, const std::vector<const LibraryEntry*>& entries);
 
 private:
     std::vector<qint64> Found;

@@ -74,6 +74,20 @@ const std::vector<QStringList>& UpgradeSteps() {
                            " INSERT INTO source_text(source_text, rowid, place)"
                            " VALUES ('delete', old.id, old.place); END"),
         },
+        {
+            // Set lists. An entry names a performance, never a copy of it; a performance that
+            // leaves the library leaves its set lists too, so no entry points at nothing.
+            QStringLiteral("CREATE TABLE set_lists(id INTEGER PRIMARY KEY,"
+                           " name TEXT NOT NULL UNIQUE COLLATE NOCASE)"),
+            QStringLiteral(
+                "CREATE TABLE set_list_entries("
+                " set_list INTEGER NOT NULL REFERENCES set_lists(id) ON DELETE CASCADE,"
+                " position INTEGER NOT NULL,"
+                " performance INTEGER NOT NULL REFERENCES performances(id) ON DELETE CASCADE,"
+                " PRIMARY KEY(set_list, position)) WITHOUT ROWID"),
+            QStringLiteral(
+                "CREATE INDEX set_list_entries_performance ON set_list_entries(performance)"),
+        },
     };
     return steps;
 }
@@ -121,6 +135,16 @@ std::pair<QString, QString> OrderBy(LibrarySort sort) {
         break;
     }
     return {QStringLiteral("performances_name"), QStringLiteral("name COLLATE NOCASE, id")};
+}
+
+// Whether every position names an entry of a list of `size`, each at most once.
+bool ValidPositions(std::span<const int> positions, std::size_t size) {
+    std::vector<int> sorted(positions.begin(), positions.end());
+    std::ranges::sort(sorted);
+    return std::ranges::adjacent_find(sorted) == sorted.end() &&
+           std::ranges::all_of(sorted, [size](int position) {
+               return position >= 0 && static_cast<std::size_t>(position) < size;
+           });
 }
 
 QString NewConnectionName() {
@@ -449,6 +473,262 @@ bool LibraryStore::SetColumn(qint64 id, const char* column, const QVariant& valu
                     update.lastError().databaseText());
     }
     return update.numRowsAffected() == 1;
+}
+
+std::vector<SetListSummary> LibraryStore::SetLists() {
+    std::vector<SetListSummary> lists;
+    QSqlQuery select(QSqlDatabase::database(Connection, false));
+    // Entries are counted through the performances they name: a library changed by a program
+    // that does not keep the references counts none that point at nothing.
+    if (!Opened ||
+        !select.exec(QStringLiteral("SELECT s.id, s.name, count(p.id) FROM set_lists s"
+                                    " LEFT JOIN set_list_entries e ON e.set_list = s.id"
+                                    " LEFT JOIN performances p ON p.id = e.performance"
+                                    " GROUP BY s.id ORDER BY s.name COLLATE NOCASE, s.id"))) {
+        Fail(QStringLiteral("The set lists cannot be read"), select.lastError().databaseText());
+        return lists;
+    }
+    while (select.next()) {
+        lists.push_back(
+            {select.value(0).toLongLong(), select.value(1).toString(), select.value(2).toInt()});
+    }
+    return lists;
+}
+
+std::optional<std::vector<qint64>> LibraryStore::SetListOrder(qint64 id) {
+    QSqlQuery select(QSqlDatabase::database(Connection, false));
+    select.prepare(QStringLiteral("SELECT e.performance FROM set_list_entries e"
+                                  " JOIN performances p ON p.id = e.performance"
+                                  " WHERE e.set_list = ? ORDER BY e.position"));
+    select.addBindValue(id);
+    if (!select.exec()) {
+        Fail(QStringLiteral("The set list cannot be read"), select.lastError().databaseText());
+        return std::nullopt;
+    }
+    std::vector<qint64> order;
+    while (select.next()) {
+        order.push_back(select.value(0).toLongLong());
+    }
+    return order;
+}
+
+std::optional<SetList> LibraryStore::ReadSetList(qint64 id) {
+    if (!Opened) {
+        return std::nullopt;
+    }
+    QSqlQuery select(QSqlDatabase::database(Connection, false));
+    select.prepare(QStringLiteral("SELECT name FROM set_lists WHERE id = ?"));
+    select.addBindValue(id);
+    if (!select.exec() || !select.next()) {
+        return std::nullopt;
+    }
+    SetList list{id, select.value(0).toString(), {}};
+    select.finish();
+    const std::optional<std::vector<qint64>> order = SetListOrder(id);
+    if (!order) {
+        return std::nullopt;
+    }
+    // Entries() gives one row per id; an entry played twice is read once.
+    std::vector<qint64> distinct = *order;
+    std::ranges::sort(distinct);
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::unordered_map<qint64, LibraryEntry> read;
+    for (LibraryEntry& entry : Entries(distinct)) {
+        read.emplace(entry.Id, std::move(entry));
+    }
+    for (const qint64 performance : *order) {
+        list.Entries.push_back(read[performance]);
+    }
+    return list;
+}
+
+std::optional<SetList> LibraryStore::FindSetList(const QString& name) {
+    QSqlQuery select(QSqlDatabase::database(Connection, false));
+    select.prepare(QStringLiteral("SELECT id FROM set_lists WHERE name = ?"));
+    select.addBindValue(name.trimmed());
+    if (!Opened || !select.exec() || !select.next()) {
+        return std::nullopt;
+    }
+    return ReadSetList(select.value(0).toLongLong());
+}
+
+std::optional<QString> LibraryStore::ValidSetListName(const QString& name, qint64 self) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        Fail(QStringLiteral("A set list needs a name"), QString());
+        return std::nullopt;
+    }
+    QSqlQuery select(QSqlDatabase::database(Connection, false));
+    select.prepare(QStringLiteral("SELECT name FROM set_lists WHERE name = ? AND id != ?"));
+    select.addBindValue(trimmed);
+    select.addBindValue(self);
+    if (!select.exec()) {
+        Fail(QStringLiteral("The set lists cannot be read"), select.lastError().databaseText());
+        return std::nullopt;
+    }
+    if (select.next()) {
+        Fail(QStringLiteral("There is a set list called \"%1\" already")
+                 .arg(select.value(0).toString()),
+             QString());
+        return std::nullopt;
+    }
+    return trimmed;
+}
+
+std::optional<qint64> LibraryStore::CreateSetList(const QString& name) {
+    const std::optional<QString> valid = Opened ? ValidSetListName(name, 0) : std::nullopt;
+    if (!valid) {
+        return std::nullopt;
+    }
+    QSqlQuery insert(QSqlDatabase::database(Connection, false));
+    insert.prepare(QStringLiteral("INSERT INTO set_lists(name) VALUES (?)"));
+    insert.addBindValue(*valid);
+    if (!insert.exec()) {
+        Fail(QStringLiteral("The set list cannot be made"), insert.lastError().databaseText());
+        return std::nullopt;
+    }
+    return insert.lastInsertId().toLongLong();
+}
+
+bool LibraryStore::RenameSetList(qint64 id, const QString& name) {
+    const std::optional<QString> valid = Opened ? ValidSetListName(name, id) : std::nullopt;
+    if (!valid) {
+        return false;
+    }
+    QSqlQuery update(QSqlDatabase::database(Connection, false));
+    update.prepare(QStringLiteral("UPDATE set_lists SET name = ? WHERE id = ?"));
+    update.addBindValue(*valid);
+    update.addBindValue(id);
+    if (!update.exec()) {
+        return Fail(QStringLiteral("The set list cannot be renamed"),
+                    update.lastError().databaseText());
+    }
+    return update.numRowsAffected() == 1 || Fail(QStringLiteral("No such set list"), QString());
+}
+
+bool LibraryStore::DeleteSetList(qint64 id) {
+    QSqlQuery remove(QSqlDatabase::database(Connection, false));
+    remove.prepare(QStringLiteral("DELETE FROM set_lists WHERE id = ?"));
+    remove.addBindValue(id);
+    if (!Opened || !remove.exec()) {
+        return Fail(QStringLiteral("The set list cannot be deleted"),
+                    remove.lastError().databaseText());
+    }
+    return remove.numRowsAffected() == 1 || Fail(QStringLiteral("No such set list"), QString());
+}
+
+bool LibraryStore::ChangeSetList(qint64 id,
+                                 const std::function<bool(std::vector<qint64>&)>& change) {
+    if (!Opened) {
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(Connection, false);
+    if (!db.transaction()) {
+        return Fail(QStringLiteral("The library database cannot be written"),
+                    db.lastError().databaseText());
+    }
+    const auto failed = [&](const QString& what, const QSqlQuery& query) {
+        Fail(what, query.lastError().databaseText());
+        db.rollback();
+        return false;
+    };
+    QSqlQuery exists(db);
+    exists.prepare(QStringLiteral("SELECT 1 FROM set_lists WHERE id = ?"));
+    exists.addBindValue(id);
+    if (!exists.exec() || !exists.next()) {
+        db.rollback();
+        return Fail(QStringLiteral("No such set list"), QString());
+    }
+    exists.finish();
+    std::optional<std::vector<qint64>> order = SetListOrder(id);
+    if (!order) {
+        db.rollback();
+        return false;
+    }
+    if (!change(*order)) {
+        db.rollback();
+        return false;
+    }
+    // Written anew as a whole: positions stay 0, 1, 2... and an entry whose performance has
+    // gone (dropped by a program that does not keep the references) goes with the rewrite.
+    QSqlQuery clear(db);
+    clear.prepare(QStringLiteral("DELETE FROM set_list_entries WHERE set_list = ?"));
+    clear.addBindValue(id);
+    if (!clear.exec()) {
+        return failed(QStringLiteral("The set list cannot be written"), clear);
+    }
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral(
+        "INSERT INTO set_list_entries(set_list, position, performance) VALUES (?, ?, ?)"));
+    for (std::size_t position = 0; position < order->size(); ++position) {
+        insert.addBindValue(id);
+        insert.addBindValue(static_cast<qint64>(position));
+        insert.addBindValue((*order)[position]);
+        if (!insert.exec()) {
+            return failed(QStringLiteral("A performance cannot join the set list"), insert);
+        }
+    }
+    if (!db.commit()) {
+        db.rollback();
+        return Fail(QStringLiteral("The library database cannot be written"),
+                    db.lastError().databaseText());
+    }
+    return true;
+}
+
+bool LibraryStore::InsertIntoSetList(qint64 id, int at, std::span<const qint64> performances) {
+    return ChangeSetList(id, [&](std::vector<qint64>& order) {
+        const auto where =
+            std::clamp<std::size_t>(static_cast<std::size_t>(std::max(at, 0)), 0, order.size());
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(where), performances.begin(),
+                     performances.end());
+        return true;
+    });
+}
+
+bool LibraryStore::RemoveFromSetList(qint64 id, std::span<const int> positions) {
+    return ChangeSetList(id, [&](std::vector<qint64>& order) {
+        if (!ValidPositions(positions, order.size())) {
+            return Fail(QStringLiteral("The set list has no such entry"), QString());
+        }
+        std::vector<bool> removed(order.size(), false);
+        for (const int position : positions) {
+            removed[static_cast<std::size_t>(position)] = true;
+        }
+        std::vector<qint64> kept;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (!removed[i]) {
+                kept.push_back(order[i]);
+            }
+        }
+        order = std::move(kept);
+        return true;
+    });
+}
+
+bool LibraryStore::MoveInSetList(qint64 id, std::span<const int> positions, int before) {
+    return ChangeSetList(id, [&](std::vector<qint64>& order) {
+        if (!ValidPositions(positions, order.size())) {
+            return Fail(QStringLiteral("The set list has no such entry"), QString());
+        }
+        std::vector<int> moving(positions.begin(), positions.end());
+        std::ranges::sort(moving);
+        const int target = std::clamp(before, 0, static_cast<int>(order.size()));
+        std::vector<qint64> taken;
+        std::vector<qint64> rest;
+        int insertAt = 0;
+        for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+            if (std::ranges::binary_search(moving, i)) {
+                taken.push_back(order[static_cast<std::size_t>(i)]);
+            } else {
+                rest.push_back(order[static_cast<std::size_t>(i)]);
+                insertAt += i < target ? 1 : 0;
+            }
+        }
+        rest.insert(rest.begin() + insertAt, taken.begin(), taken.end());
+        order = std::move(rest);
+        return true;
+    });
 }
 
 bool LibraryStore::SetTags(qint64 id, const QString& tags) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -45,6 +46,20 @@ struct LibrarySource {
 
 enum class LibrarySort { Name, Category, LastSeen };
 
+// A set list as the list of set lists shows it: its name and how many entries it holds.
+struct SetListSummary {
+    qint64 Id = 0;
+    QString Name;
+    int Count = 0;
+};
+
+// A set list: library entries in the order they are played; an entry may appear more than once.
+struct SetList {
+    qint64 Id = 0;
+    QString Name;
+    std::vector<LibraryEntry> Entries;
+};
+
 struct LibraryQuery {
     // Words that must each begin a word of the name, category, tags, note or a place the
     // performance was seen in; every entry when empty.
@@ -61,7 +76,7 @@ struct LibraryQuery {
 // may use one file at once (the database is in WAL mode and waits a while for a lock).
 class LibraryStore {
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     LibraryStore();
     ~LibraryStore();
@@ -95,6 +110,23 @@ public:
     bool SetFavourite(qint64 id, bool favourite);
     bool SetNote(qint64 id, const QString& note);
 
+    // Set lists, by name (names are unique whatever their case). Positions count from 0. A
+    // change is one transaction: it fails as a whole, with Error() set, and then changes nothing.
+    // A performance that leaves the library leaves every set list with it.
+    std::vector<SetListSummary> SetLists();
+    std::optional<SetList> ReadSetList(qint64 id);
+    std::optional<SetList> FindSetList(const QString& name);
+    // The new set list's id; none when the name is empty or taken.
+    std::optional<qint64> CreateSetList(const QString& name);
+    bool RenameSetList(qint64 id, const QString& name);
+    bool DeleteSetList(qint64 id);
+    // Puts performances in at a position (at the end when `at` is beyond it).
+    bool InsertIntoSetList(qint64 id, int at, std::span<const qint64> performances);
+    bool RemoveFromSetList(qint64 id, std::span<const int> positions);
+    // Takes the entries at `positions` out and puts them, in their order, before the entry that
+    // stood at `before` (at the end when it is beyond it), as a drag of those rows does.
+    bool MoveInSetList(qint64 id, std::span<const int> positions, int before);
+
     // The full-text expression for what the user typed: each word quoted, as a prefix. Words
     // carry no operators of the query language, whatever they contain.
     static QString MatchExpression(const QString& word);
@@ -104,6 +136,11 @@ private:
     bool Upgrade();
     bool Fail(const QString& what, const QString& detail);
     bool SetColumn(qint64 id, const char* column, const QVariant& value);
+    // The name trimmed, unless it is empty or another list's (not `self`'s) in any case.
+    std::optional<QString> ValidSetListName(const QString& name, qint64 self);
+    // Reads a set list's order, lets `change` edit it and writes it back, in one transaction.
+    bool ChangeSetList(qint64 id, const std::function<bool(std::vector<qint64>&)>& change);
+    std::optional<std::vector<qint64>> SetListOrder(qint64 id);
 
     QString Connection;
     QString FilePath;

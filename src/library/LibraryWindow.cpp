@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSplitter>
 #include <QTableView>
 #include <QThread>
 #include <QToolButton>
@@ -28,7 +29,8 @@ namespace sonvirelle {
 
 namespace {
 
-constexpr QSize WindowSize(720, 480);
+constexpr QSize WindowSize(960, 480);
+constexpr int SetListWidth = 240;
 constexpr int SourcesShown = 4;
 
 // An export reports its errors in the window; the save dialog has already asked about an
@@ -99,6 +101,7 @@ void LibraryWindow::BuildControls(QWidget& panel) {
     filterRow->setContentsMargins(0, 0, 0, 0);
     filterRow->setSpacing(4);
     Search = new QLineEdit(filters);
+    Search->setObjectName(QStringLiteral("LibrarySearch"));
     Search->setPlaceholderText(QStringLiteral("Search names, categories, tags, notes and files"));
     Search->setClearButtonEnabled(true);
     filterRow->addWidget(Search, 1);
@@ -137,7 +140,16 @@ void LibraryWindow::BuildControls(QWidget& panel) {
     columns->resizeSection(LibraryModel::ColumnName, 110);
     columns->resizeSection(LibraryModel::ColumnPlace, 380);
     columns->setStretchLastSection(true);
-    layout->addWidget(ListView, 1);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(ListView);
+    Sets = new SetListPane(Store, split);
+    Sets->SelectedInLibrary = [this] { return SelectedIds(); };
+    Sets->ShowMessage = [this](const QString& text) { ShowMessage(text); };
+    split->addWidget(Sets);
+    split->setStretchFactor(0, 1);
+    split->setSizes({WindowSize.width() - SetListWidth, SetListWidth});
+    layout->addWidget(split, 1);
     // A click only selects; loading takes a double click or Enter (not `activated`, which some
     // desktops raise on a single click).
     connect(ListView, &QTableView::doubleClicked, this, &LibraryWindow::Load);
@@ -337,6 +349,9 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Enter:
         Load(ListView->currentIndex());
         return true;
+    case Qt::Key_Insert:
+        Sets->AddSelected();
+        return true;
     case Qt::Key_Escape:
         if (Auditioning()) {
             SetAuditioning(false);
@@ -346,6 +361,23 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+void LibraryWindow::showEvent(QShowEvent* event) {
+    // Another program (the command line) may have changed the set lists meanwhile.
+    Sets->Refresh();
+    Sets->Model().Reload();
+    QWidget::showEvent(event);
+}
+
+std::vector<qint64> LibraryWindow::SelectedIds() const {
+    QModelIndexList selected = ListView->selectionModel()->selectedRows();
+    std::ranges::sort(selected, {}, &QModelIndex::row);
+    std::vector<qint64> ids;
+    for (const QModelIndex& index : selected) {
+        ids.push_back(Rows.At(index.row()).Id);
+    }
+    return ids;
 }
 
 void LibraryWindow::hideEvent(QHideEvent* event) {

@@ -3,6 +3,7 @@
 #include "LibraryImport.h"
 #include "LibraryModel.h"
 #include "LibraryStore.h"
+#include "SetListPane.h"
 
 #include <QWidget>
 
@@ -24,7 +25,8 @@ namespace sonvirelle {
 // Space or Play lets the current row be heard (OnAudition, following the current row until it
 // stops: OnAuditionEnd); Enter or a double click loads it (OnLoad). Tags, favourite and note of
 // the current row are edited below the list; a folder is imported on a worker thread with
-// progress and cancel; the selected rows are exported as a bank file.
+// progress and cancel; the selected rows are exported as a bank file. Beside the list, the set
+// lists: rows dragged there (or added with Insert) join the one shown.
 class LibraryWindow : public QWidget {
     Q_OBJECT
 public:
@@ -74,6 +76,7 @@ public:
     QLineEdit& SearchField() { return *Search; }
     QLabel& CountLabel() { return *Count; }
     QToolButton& PlayKey() { return *PlayButton; }
+    SetListPane& SetLists() { return *Sets; }
 
 signals:
     void ImportFinished();
@@ -82,6 +85,7 @@ protected:
     // Space, Enter and Escape on the list.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The window's controls, on the tool-window panel.
@@ -94,6 +98,7 @@ private:
     void ImportProgressed(const ImportProgress& progress);
     void ImportEnded(const ImportReport& report);
     const LibraryEntry* Current() const;
+    std::vector<qint64> SelectedIds() const;
 
     LibraryStore& Store;
     LibraryModel Rows;
@@ -110,6 +115,7 @@ private:
     QToolButton* FavouriteToggle = nullptr;
     QLabel* SourcesLabel = nullptr;
     QLabel* Count = nullptr;
+    SetListPane* Sets = nullptr;
     QProgressBar* Progress = nullptr;
     QToolButton* CancelButton = nullptr;
     QToolButton* ImportButton = nullptr;

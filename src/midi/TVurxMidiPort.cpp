@@ -137,6 +137,9 @@ void TVurxMidiPort::SettleOpening() {
     for (const std::vector<std::uint8_t>& message : waiting) {
         SendNow(message);
     }
+    if (!waiting.empty()) {
+        emit MessagesSettled();
+    }
     if (OnDevicesOpened) {
         OnDevicesOpened();
     }
@@ -320,6 +323,7 @@ void TVurxMidiPort::SendShortMsg(int status, int channel, int data1, int data2) 
     const std::array<std::uint8_t, 3> message = {
         static_cast<std::uint8_t>(status * 16 + channel - 1),
         static_cast<std::uint8_t>(data1 & 0x7F), static_cast<std::uint8_t>(data2 & 0x7F)};
+    ++Taken;
     SendNow(std::span(message).first(ChannelMessageLength(status)));
 }
 
@@ -334,6 +338,7 @@ void TVurxMidiPort::SendLongMsg(std::span<const std::uint8_t> message) {
                      " bytes a message may have; it was not sent."});
         return;
     }
+    ++Taken;
     SendNow(message);
 }
 
@@ -343,10 +348,12 @@ void TVurxMidiPort::SendNow(std::span<const std::uint8_t> message) {
         return;
     }
     if (!Output) {
+        ++Dropped;
         return;
     }
     // A channel message's failure is not worth a box: the note is simply not heard.
     const MidiResult result = Output->Send(message);
+    ++(result.Ok() ? HandedOver : Dropped);
     if (IsSysEx(message)) {
         CheckResult(result);
     }

@@ -113,12 +113,24 @@ public:
     void SendLongMsg(std::span<const std::uint8_t> message) override;
     void ReleaseSysEx(std::span<std::uint8_t> dest) override;
 
+    // Every message the two calls above take is, in the order taken, handed to the output or
+    // dropped (the output failed or was gone); while the devices open, that waits for them. A
+    // sender that notes MessagesTaken() after its last message knows that message has left when
+    // MessagesLeft() reaches the number, announced by MessagesSettled() when they waited.
+    std::uint64_t MessagesTaken() const { return Taken; }
+    std::uint64_t MessagesLeft() const { return HandedOver + Dropped; }
+    std::uint64_t MessagesDropped() const { return Dropped; }
+
     // Shows the MIDI system's text of a failure when MidiErrorWarnings is set.
     const MidiResult& CheckResult(const MidiResult& result);
 
     // The icon the activity indicator shows now, kept even where there is no notification area.
     ActivityIcon CurrentIcon() const { return ShownIcon; }
     bool HasTrayIcon() const { return Tray != nullptr; }
+
+signals:
+    // The messages that waited for the devices to open have been handed over or dropped.
+    void MessagesSettled();
 
 private:
     struct Device {
@@ -177,6 +189,9 @@ private:
     // A background opening under way, and what was sent while it lasts.
     std::shared_ptr<Opened> OpeningDevices;
     std::deque<std::vector<std::uint8_t>> WaitingToSend;
+    std::uint64_t Taken = 0;
+    std::uint64_t HandedOver = 0;
+    std::uint64_t Dropped = 0;
 
     // Numbers each opening of the input, so messages still under way from a closed input
     // are dropped.

@@ -62,6 +62,8 @@ Preferences LoadPreferences(QSettings& settings) {
     loaded.RestoreSession =
         ReadFlag(settings, QStringLiteral("RestoreSession"), defaults.RestoreSession);
     loaded.Zoom = ReadZoom(settings, defaults.Zoom);
+    loaded.StageSetList =
+        std::max<qint64>(0, settings.value(QStringLiteral("StageSetList")).toLongLong());
     settings.endGroup();
     return loaded;
 }
@@ -81,6 +83,7 @@ void SavePreferences(const Preferences& preferences, QSettings& settings) {
     settings.setValue(QStringLiteral("VerifyAfterSend"), FlagText(preferences.VerifyAfterSend));
     settings.setValue(QStringLiteral("FindInstrument"), FlagText(preferences.FindInstrument));
     settings.setValue(QStringLiteral("RestoreSession"), FlagText(preferences.RestoreSession));
+    settings.setValue(QStringLiteral("StageSetList"), QString::number(preferences.StageSetList));
     settings.endGroup();
     SaveZoom(preferences.Zoom, settings);
 }

@@ -35,6 +35,8 @@ struct Preferences {
     // The size of the window and everything in it, in percent (MinZoom..MaxZoom, a multiple of
     // ZoomStep).
     int Zoom = 100;
+    // The library's set list the stage view played last (0: none yet).
+    qint64 StageSetList = 0;
 };
 
 inline constexpr int MaxTransferRetries = 10;

@@ -34,7 +34,7 @@ QString StyleSheet() {
                "QToolButton:checked { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                "  stop:0 %5, stop:1 %6); border-bottom: 3px solid %8; padding-bottom: 0px; }"
                "QToolButton#Pause:checked { color: %9; }"
-               "QTableView { background: %10; color: %11; border: 2px solid %3;"
+               "QTableView, QListView { background: %10; color: %11; border: 2px solid %3;"
                "  selection-background-color: %12; selection-color: %11; gridline-color: %10; }"
                "QHeaderView::section { background: %13; color: %1; border: none;"
                "  border-bottom: 1px solid %14; padding: 2px 4px; }"

@@ -248,11 +248,12 @@ void ProgramSession::TypeName(const std::string& name) {
     Do("key Return");
 }
 
-void ProgramSession::Shot(const std::string& name) {
+void ProgramSession::Shot(const std::string& name, const std::string& window) {
     const char* shots = std::getenv("SONVIRELLE_SHOTS");
     const std::filesystem::path folder = shots != nullptr ? shots : Folder;
     std::filesystem::create_directories(folder);
-    const std::string reply = Ask("grab " + (folder / ("e2e-" + name + ".png")).string());
+    const std::string reply = Ask("grab " + (folder / ("e2e-" + name + ".png")).string() +
+                                  (window.empty() ? "" : " " + window));
     EXPECT_EQ(reply.rfind("ok ", 0), 0U) << reply;
 }
 

@@ -83,9 +83,9 @@ protected:
     // Types a performance name on the display as a user does: the name button, the old name
     // erased with Backspace, the new one typed, Return.
     void TypeName(const std::string& name);
-    // A screenshot of the window (or the open dialog) under SONVIRELLE_SHOTS, else the scratch
-    // folder.
-    void Shot(const std::string& name);
+    // A screenshot of the window (or the open dialog), or of the window of that name, under
+    // SONVIRELLE_SHOTS, else the scratch folder.
+    void Shot(const std::string& name, const std::string& window = {});
 
     std::filesystem::path Folder;
     std::unique_ptr<EmulatorProgram> Emulator;

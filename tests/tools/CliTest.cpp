@@ -1,7 +1,10 @@
 #include "Climb.h"
+#include "LibraryStore.h"
 #include "Morph.h"
 #include "Mutation.h"
 #include "TPerfBank.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -811,6 +814,111 @@ TEST_F(LibraryCommands, ADamagedLibraryIsReportedAndLeftAsItWas) {
         EXPECT_NE(run.err.find("library.sqlite cannot be used: "), std::string::npos) << run.err;
     }
     EXPECT_EQ(ReadText(LibraryFile()), std::string(4096, 'x'));
+}
+
+} // namespace
+} // namespace sonvirelle
+
+namespace sonvirelle {
+namespace {
+
+// The set-list commands read what the editor's library window made; here the library is made
+// through the same store.
+class SetListCommands : public LibraryCommands {
+protected:
+    void SetUp() override {
+        LibraryCommands::SetUp();
+        if (QCoreApplication::instance() == nullptr) {
+            App = std::make_unique<QCoreApplication>(ArgumentCount, Arguments.data());
+        }
+        BankFile = MakeBank("live.SPB");
+        ASSERT_EQ(RunCli({"library", "add", BankFile}).exitCode, 0);
+        ASSERT_TRUE(Store.Open(QString::fromStdString(LibraryFile())));
+        const auto id = [this](const char* name) { return Store.Search({name})[0].Id; };
+        const qint64 grand = id("grand"), bass = id("sub"), init = id("initperf");
+        const auto make = [this](const char* name, std::vector<qint64> entries) {
+            const std::optional<qint64> list = Store.CreateSetList(name);
+            ASSERT_TRUE(list.has_value());
+            ASSERT_TRUE(Store.InsertIntoSetList(*list, 0, entries));
+        };
+        make("Friday gig", {bass, grand, init, bass});
+        make("Empty", {});
+        make("Marathon", std::vector<qint64>(BankSize + 2, grand));
+    }
+
+    std::string BankFile;
+    LibraryStore Store;
+
+private:
+    int ArgumentCount = 1;
+    std::array<char*, 2> Arguments{const_cast<char*>("tools_tests"), nullptr};
+    std::unique_ptr<QCoreApplication> App;
+};
+
+TEST_F(SetListCommands, ListShowAndExportASetListInItsOrder) {
+    const std::string exported = PathOf("gig.SPB");
+    const std::string refusedFile = PathOf("too-long.SPB");
+    const std::string known = "; it has Empty, Friday gig, Marathon\n";
+    const struct {
+        std::vector<std::string> words;
+        int exitCode;
+        std::string out;
+        std::string err; // what standard error begins with
+    } runs[] = {
+        {{"setlist", "list"},
+         0,
+         "Empty (0 entries)\nFriday gig (4 entries)\nMarathon (130 entries)\n",
+         ""},
+        {{"setlist", "show", "FRIDAY GIG"},
+         0,
+         "  1 Ba Sub\"Bass " + BankFile + ":002\n  2 Pf Grand    " + BankFile +
+             ":001\n  3 Sq InitPerf " + BankFile + ":003\n  4 Ba Sub\"Bass " + BankFile + ":002\n",
+         ""},
+        {{"setlist", "show", "Empty"}, 0, "", ""},
+        {{"setlist", "show", "Saturday"},
+         2,
+         "",
+         "sonvirelle-cli: the library has no set list called \"Saturday\"" + known},
+        {{"setlist", "export", "Friday gig", PathOf("gig")},
+         0,
+         "4 performances of \"Friday gig\" saved to " + exported + "\n",
+         ""},
+        {{"setlist", "export", "Friday gig", exported},
+         1,
+         "",
+         "File \"" + exported + "\" already exists! Overwrite? No (use --force)\n"},
+        {{"setlist", "export", "Friday gig", exported, "--force"}, 0, "4 performances", ""},
+        {{"setlist", "export", "Marathon", refusedFile},
+         2,
+         "",
+         "sonvirelle-cli: the set list \"Marathon\" has 130 entries and a bank file holds 128; "
+         "nothing was saved\n"},
+        {{"setlist", "export", "Empty", refusedFile},
+         2,
+         "",
+         "sonvirelle-cli: the set list \"Empty\" is empty; nothing was saved\n"},
+        {{"setlist", "export", "Nothing", refusedFile}, 2, "", "sonvirelle-cli: the library has"},
+        {{"setlist"}, 2, "", "sonvirelle-cli: A subcommand is required"},
+        {{"setlist", "show"}, 2, "", "sonvirelle-cli: NAME is required"},
+    };
+    for (const auto& run : runs) {
+        std::string line;
+        for (const std::string& word : run.words) {
+            line += word + ' ';
+        }
+        SCOPED_TRACE(line);
+        const ProgramRun result = RunCli(run.words);
+        EXPECT_EQ(result.exitCode, run.exitCode) << result.err;
+        EXPECT_TRUE(result.out.starts_with(run.out)) << result.out;
+        EXPECT_TRUE(result.err.starts_with(run.err)) << result.err;
+        EXPECT_EQ(run.out.empty(), result.out.empty()) << result.out;
+    }
+    const std::vector<std::string> saved = Lines(RunCli({"info", exported}).out);
+    ASSERT_GE(saved.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(saved.begin(), saved.begin() + 5),
+              (std::vector<std::string>{"001 Ba Sub\"Bass", "002 Pf Grand   ", "003 Sq InitPerf",
+                                        "004 Ba Sub\"Bass", "005 -- InitPerf"}));
+    EXPECT_FALSE(fs::exists(refusedFile));
 }
 
 } // namespace

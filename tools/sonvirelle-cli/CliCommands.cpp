@@ -407,7 +407,10 @@ int RunCommand(const CliOptions& options, std::ostream& out) {
                     {"library export", RunLibraryExport},
                     {"randomize", RunRandomize},
                     {"morph", RunMorph},
-                    {"explore", RunExplore}};
+                    {"explore", RunExplore},
+                    {"setlist list", RunSetListList},
+                    {"setlist show", RunSetListShow},
+                    {"setlist export", RunSetListExport}};
     return commands.at(options.command)(options, out);
 }
 

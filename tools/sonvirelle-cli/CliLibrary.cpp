@@ -20,6 +20,8 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <unistd.h>
 
 namespace sonvirelle::cli {
@@ -61,6 +63,15 @@ std::string SlotText(int slot) {
     std::ostringstream text;
     text << ':' << std::setw(3) << std::setfill('0') << slot + 1;
     return text.str();
+}
+
+// One performance as the search lists it: category, name, where it was last seen.
+std::string EntryLine(const LibraryEntry& entry) {
+    std::ostringstream line;
+    line << CategoryCode(entry.Category) << ' ' << std::left << std::setw(8)
+         << PrintableText(entry.Name.toStdString()) << ' '
+         << PrintableText(entry.LastPlace.toStdString()) << SlotText(entry.LastSlot);
+    return line.str();
 }
 
 QString JoinedWords(const std::vector<std::string>& words) {
@@ -128,9 +139,7 @@ int RunLibrarySearch(const CliOptions& options, std::ostream& out) {
     }
     if (!options.json) {
         for (const LibraryEntry& entry : entries) {
-            out << CategoryCode(entry.Category) << ' ' << std::left << std::setw(8)
-                << PrintableText(entry.Name.toStdString()) << ' '
-                << PrintableText(entry.LastPlace.toStdString()) << SlotText(entry.LastSlot) << '\n';
+            out << EntryLine(entry) << '\n';
         }
         return ExitDone;
     }
@@ -190,6 +199,104 @@ int RunLibraryExport(const CliOptions& options, std::ostream& out) {
     }
     out << entries.size() << " performances saved to "
         << TPerfBank::ForceExtension(fileName, BankExtension) << '\n';
+    return ExitDone;
+}
+
+namespace {
+
+// The set list the command names, or none with the reason on standard error.
+std::optional<SetList> NamedSetList(LibrarySession& session, const std::string& name) {
+    std::optional<SetList> list = session.Store.FindSetList(QString::fromStdString(name));
+    if (!list) {
+        std::cerr << "sonvirelle-cli: the library has no set list called \"" << PrintableText(name)
+                  << "\"";
+        std::string names;
+        for (const SetListSummary& known : session.Store.SetLists()) {
+            names += (names.empty() ? "" : ", ") + PrintableText(known.Name.toStdString());
+        }
+        std::cerr << (names.empty() ? std::string("; it has none") : "; it has " + names) << '\n';
+    }
+    return list;
+}
+
+// Opens the library and reads the set list the command names into `list`; the exit status of a
+// command that cannot go on otherwise.
+int OpenSetList(LibrarySession& session, const std::string& name, std::optional<SetList>& list) {
+    if (!session.Open()) {
+        return ExitFailed;
+    }
+    list = NamedSetList(session, name);
+    return list ? ExitDone : ExitUsage;
+}
+
+} // namespace
+
+int RunSetListList(const CliOptions&, std::ostream& out) {
+    LibrarySession session;
+    if (!session.Open()) {
+        return ExitFailed;
+    }
+    const std::vector<SetListSummary> lists = session.Store.SetLists();
+    if (!session.Store.Error().isEmpty()) {
+        std::cerr << "sonvirelle-cli: " << session.Store.Error().toStdString() << '\n';
+        return ExitFailed;
+    }
+    for (const SetListSummary& list : lists) {
+        out << PrintableText(list.Name.toStdString()) << " (" << list.Count
+            << (list.Count == 1 ? " entry)\n" : " entries)\n");
+    }
+    return ExitDone;
+}
+
+int RunSetListShow(const CliOptions& options, std::ostream& out) {
+    LibrarySession session;
+    std::optional<SetList> list;
+    if (const int opened = OpenSetList(session, options.arguments[0], list); opened != ExitDone) {
+        return opened;
+    }
+    for (std::size_t position = 0; position < list->Entries.size(); ++position) {
+        out << std::right << std::setw(3) << position + 1 << ' '
+            << EntryLine(list->Entries[position]) << '\n';
+    }
+    return ExitDone;
+}
+
+// A bank file, the set list's first entry in slot 1: loaded into a bank (or sent to a user bank)
+// it holds the set in order. A set longer than a bank is refused, never cut short.
+int RunSetListExport(const CliOptions& options, std::ostream& out) {
+    const std::string fileName = TPerfBank::ForceExtension(options.arguments[1], BankExtension);
+    LibrarySession session;
+    std::optional<SetList> list;
+    if (const int opened = OpenSetList(session, options.arguments[0], list); opened != ExitDone) {
+        return opened;
+    }
+    const std::string name = PrintableText(list->Name.toStdString());
+    if (list->Entries.empty()) {
+        std::cerr << "sonvirelle-cli: the set list \"" << name
+                  << "\" is empty; nothing was saved\n";
+        return ExitUsage;
+    }
+    if (list->Entries.size() > static_cast<std::size_t>(BankSize)) {
+        std::cerr << "sonvirelle-cli: the set list \"" << name << "\" has " << list->Entries.size()
+                  << " entries and a bank file holds " << BankSize << "; nothing was saved\n";
+        return ExitUsage;
+    }
+    TerminalPrompts prompts(options.force);
+    prompts.File = fileName;
+    if (std::filesystem::exists(fileName) && !options.force) {
+        prompts.ConfirmOverwrite(fileName);
+        return ExitFailed;
+    }
+    BankWorkspace workspace;
+    TPerfBank bank(nullptr, workspace, &prompts);
+    for (std::size_t slot = 0; slot < list->Entries.size(); ++slot) {
+        bank.CopyIn(static_cast<int>(slot), list->Entries[slot].Record);
+    }
+    if (!bank.SaveBankFile(fileName, false, 0) || prompts.Failed) {
+        return ExitFailed;
+    }
+    out << list->Entries.size() << " performances of \"" << name << "\" saved to " << fileName
+        << '\n';
     return ExitDone;
 }
 

@@ -154,6 +154,27 @@ const std::vector<CommandSyntax>& Commands() {
          "[--force]",
          "Write a bank of one explore round: slot 1 IN, then N candidates around it (16 unless "
          "given), or with --with bred from IN and B"},
+        {"list",
+         {},
+         0,
+         "",
+         "List the library's set lists with their number of entries",
+         false,
+         "setlist"},
+        {"show",
+         {"NAME"},
+         0,
+         "NAME",
+         "List the entries of a set list, numbered in order",
+         false,
+         "setlist"},
+        {"export",
+         {"NAME", "FILE"},
+         ForceOption,
+         "NAME FILE.SPB [--force]",
+         "Save a set list's performances as a bank file, in order from slot 1 (at most 128)",
+         false,
+         "setlist"},
     };
     return commands;
 }
@@ -238,8 +259,10 @@ std::string UsageText() {
         text += text.empty() ? "usage: " : "       ";
         text += "sonvirelle-cli ";
         text += command.FullName();
-        text += ' ';
-        text += command.synopsis;
+        if (!command.synopsis.empty()) {
+            text += ' ';
+            text += command.synopsis;
+        }
         text += '\n';
     }
     text += "FILE, IN and OUT are bank files (.SPB), performance files (.SPF), SysEx files (.SYX) "
@@ -269,7 +292,10 @@ CliOptions ParseCommandLine(const std::vector<std::string>& words) {
         if (!syntax.group.empty()) {
             CLI::App*& group = groups[syntax.group];
             if (group == nullptr) {
-                group = app.add_subcommand(std::string(syntax.group), "The performance library");
+                group = app.add_subcommand(std::string(syntax.group),
+                                           syntax.group == "setlist"
+                                               ? "The set lists of the performance library"
+                                               : "The performance library");
                 group->require_subcommand(1);
             }
             parent = group;
