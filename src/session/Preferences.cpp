@@ -62,6 +62,7 @@ Preferences LoadPreferences(QSettings& settings) {
     loaded.RestoreSession =
         ReadFlag(settings, QStringLiteral("RestoreSession"), defaults.RestoreSession);
     loaded.Zoom = ReadZoom(settings, defaults.Zoom);
+    loaded.ExploreLocks = settings.value(QStringLiteral("ExploreLocks")).toString();
     settings.endGroup();
     return loaded;
 }
@@ -83,11 +84,19 @@ void SavePreferences(const Preferences& preferences, QSettings& settings) {
     settings.setValue(QStringLiteral("RestoreSession"), FlagText(preferences.RestoreSession));
     settings.endGroup();
     SaveZoom(preferences.Zoom, settings);
+    SaveExploreLocks(preferences.ExploreLocks, settings);
 }
 
 void SaveZoom(int percent, QSettings& settings) {
     settings.beginGroup(Group);
     settings.setValue(QStringLiteral("Zoom"), QString::number(percent));
+    settings.endGroup();
+    settings.sync();
+}
+
+void SaveExploreLocks(const QString& locks, QSettings& settings) {
+    settings.beginGroup(Group);
+    settings.setValue(QStringLiteral("ExploreLocks"), locks);
     settings.endGroup();
     settings.sync();
 }
@@ -105,6 +114,11 @@ void SavePreferences(const Preferences& preferences) {
 void SaveZoom(int percent) {
     QSettings settings = UserSettings();
     SaveZoom(percent, settings);
+}
+
+void SaveExploreLocks(const QString& locks) {
+    QSettings settings = UserSettings();
+    SaveExploreLocks(locks, settings);
 }
 
 } // namespace sonvirelle

@@ -35,6 +35,8 @@ struct Preferences {
     // The size of the window and everything in it, in percent (MinZoom..MaxZoom, a multiple of
     // ZoomStep).
     int Zoom = 100;
+    // What exploring sounds leaves alone: section and parameter names, comma-separated.
+    QString ExploreLocks;
 };
 
 inline constexpr int MaxTransferRetries = 10;
@@ -61,5 +63,8 @@ void SavePreferences(const Preferences& preferences, QSettings& settings);
 // it, and the other preferences are not written before the window saves them.
 void SaveZoom(int percent);
 void SaveZoom(int percent, QSettings& settings);
+// The same for the explore locks, stored the moment they change.
+void SaveExploreLocks(const QString& locks);
+void SaveExploreLocks(const QString& locks, QSettings& settings);
 
 } // namespace sonvirelle
