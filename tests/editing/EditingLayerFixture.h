@@ -6,6 +6,7 @@
 #include "BuiltInEmulatorBackend.h"
 #include "EditSteps.h"
 #include "EditorModel.h"
+#include "EventLoopWait.h"
 #include "InstrumentLink.h"
 #include "LibraryRecorder.h"
 #include "Preferences.h"
@@ -14,7 +15,6 @@
 #include "UserPrompts.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,15 +38,7 @@ public:
 };
 
 inline bool WaitFor(const std::function<bool()>& done, qint64 ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return testing::WaitUntil(done, std::chrono::milliseconds(ms));
 }
 
 // The editing layer as the window makes it, on the built-in instrument.

@@ -6,6 +6,7 @@
 #include "EditSteps.h"
 #include "EditingLayerFixture.h"
 #include "EditorModel.h"
+#include "EventLoopWait.h"
 #include "InstrumentLink.h"
 #include "LibraryRecorder.h"
 #include "Preferences.h"
