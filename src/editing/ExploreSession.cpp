@@ -131,6 +131,9 @@ PerformanceRecord ExploreSession::Edited() const {
 }
 
 PerformanceRecord ExploreSession::PrepareWrite() {
+    if (OnBeforeWrite) {
+        OnBeforeWrite();
+    }
     // What the instrument holds now: the original while compare shows it.
     const PerformanceRecord sounding = Edited();
     Compare compare(Model, Steps);
@@ -181,6 +184,16 @@ QString ExploreSession::SlotTitle(const EditorState& state, int bankNo, int slot
         .arg(BankLetter(bankNo), QString::fromStdString(ThreeDigits(slot + 1)), RecordName(record));
 }
 
+QStringList ExploreSession::SlotTitles() const {
+    QStringList titles;
+    for (const int bankNo : {1, 2}) {
+        for (int slot = 0; slot < BankSize; ++slot) {
+            titles << SlotTitle(Model.State(), bankNo, slot);
+        }
+    }
+    return titles;
+}
+
 ExploreSource ExploreSession::TheEdit() const {
     const EditorState& state = Model.State();
     ExploreSource source{state.Comparing ? state.Comparing->Edit : Edited(), {}};
@@ -227,6 +240,12 @@ std::optional<ExploreSource> ExploreSession::FromFile(const QString& fileName, i
 void ExploreSession::SetCorner(int corner, const ExploreSource& source) {
     if (corner >= 0 && corner < CornerCount) {
         Corners[static_cast<std::size_t>(corner)] = source;
+    }
+}
+
+void ExploreSession::ClearCorner(int corner) {
+    if (corner >= 0 && corner < CornerCount) {
+        Corners[static_cast<std::size_t>(corner)].reset();
     }
 }
 

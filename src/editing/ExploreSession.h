@@ -14,9 +14,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -78,6 +80,7 @@ public:
 
     // Morph: corners 0 (A, top left), 1 (B, top right), 2 (bottom left), 3 (bottom right).
     void SetCorner(int corner, const ExploreSource& source);
+    void ClearCorner(int corner);
     const std::optional<ExploreSource>& Corner(int corner) const;
     // A drag moves the edited performance between A and B (at 0..1), or over the pad of all
     // four (x rightward, y downward); false, changing nothing, while a corner it needs is
@@ -113,8 +116,13 @@ public:
     // Where a candidate came from, as the library note says it.
     QString Parentage(int index) const;
 
+    // Before a result is written into the edited slot (a library audition ends).
+    std::function<void()> OnBeforeWrite;
+
     // "A 003 Grand".
     static QString SlotTitle(const EditorState& state, int bankNo, int slot);
+    // Every slot of bank A, then of bank B.
+    QStringList SlotTitles() const;
 
 signals:
     // The edited performance was replaced: the controls show it again (nothing to send).

@@ -44,6 +44,7 @@ public:
     void Drop(int bankNo, int slot, const std::vector<PerformanceRecord>& records);
     // The store, open or not (its error says why).
     LibraryStore& Store();
+    LibraryRecorder& Recorded() { return Recorder; }
 
 private:
     void Recorded(const QString& problem);
