@@ -130,4 +130,30 @@ int ReadParameter(const PerformanceRecord& record, const ParameterDescriptor& ro
     return row.fallback;
 }
 
+void WriteParameter(PerformanceRecord& record, const ParameterDescriptor& row, int index,
+                    int value) {
+    const auto at = static_cast<std::size_t>(row.RecordOffset(index));
+    const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
+    switch (row.packing) {
+    case Packing::Byte:
+    case Packing::Assign2Type:
+        record[at] = byte(std::clamp(value, 0, 127));
+        break;
+    case Packing::Assign2Layer:
+        record[at] = byte(std::clamp(value, 0, LayerCount - 1));
+        break;
+    case Packing::Pair:
+    case Packing::VoiceBank:
+        value = std::clamp(value, 0, 128 * 128 - 1);
+        record[at] = byte(value / 128);
+        record[at + 1] = byte(value % 128);
+        break;
+    case Packing::Nibbles:
+        value = std::clamp(value, 0, 255);
+        record[at] = byte(value / 16);
+        record[at + 1] = byte(value % 16);
+        break;
+    }
+}
+
 } // namespace sonvirelle

@@ -60,5 +60,9 @@ std::optional<Param> FindParameter(std::string_view name);
 // The value a record holds for a parameter at a valid index, unpacked as the getters return it
 // (an Assign 2 layer as 0..3).
 int ReadParameter(const PerformanceRecord& record, const ParameterDescriptor& row, int index);
+// Its counterpart: writes a value as ReadParameter returns it (an Assign 2 layer as 0..3) in the
+// bytes and packing of the row, kept inside what those bytes can hold. Nothing is sent.
+void WriteParameter(PerformanceRecord& record, const ParameterDescriptor& row, int index,
+                    int value);
 
 } // namespace sonvirelle

@@ -56,9 +56,4 @@ struct ParameterSlot {
 };
 std::span<const ParameterSlot> EveryParameterSlot();
 
-// Writes a value the way the catalogue packs it (pairs, nibbles, the Assign 2 layer as 0..3, the
-// voice bank pair); the counterpart of ReadParameter. Nothing is sent.
-void WriteParameter(PerformanceRecord& record, const ParameterDescriptor& row, int index,
-                    int value);
-
 } // namespace sonvirelle

@@ -6,13 +6,6 @@ namespace sonvirelle {
 
 namespace {
 
-constexpr std::uint8_t High7(int value) {
-    return static_cast<std::uint8_t>(value / 128);
-}
-constexpr std::uint8_t Low7(int value) {
-    return static_cast<std::uint8_t>(value % 128);
-}
-
 // Names travel as 7-bit data bytes: anything but printable ASCII would corrupt the frame.
 constexpr std::uint8_t NameByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -151,26 +144,9 @@ int TPerfBank::ReadValue(const ParameterDescriptor& row, int index) const {
 
 // Writes the value into ActivePerf and sends the parameter change(s) its packing calls for.
 void TPerfBank::WriteValue(const ParameterDescriptor& row, int index, int value) {
-    auto& record = Workspace.ActivePerf;
-    const int at = row.RecordOffset(index);
-    switch (row.packing) {
-    case Packing::Byte:
-    case Packing::Assign2Type:
-        record[at] = static_cast<std::uint8_t>(value);
-        break;
-    case Packing::Pair:
-    case Packing::VoiceBank:
-        record[at] = High7(value);
-        record[at + 1] = Low7(value);
-        break;
-    case Packing::Nibbles:
-        record[at] = static_cast<std::uint8_t>(value / 16);
-        record[at + 1] = static_cast<std::uint8_t>(value % 16);
-        break;
-    case Packing::Assign2Layer: // stored as 0..3
-        record[at] = static_cast<std::uint8_t>(value - 1);
-        break;
-    }
+    // The setter takes an Assign 2 layer as 1..4; the record holds 0..3.
+    WriteParameter(Workspace.ActivePerf, row, index,
+                   row.packing == Packing::Assign2Layer ? value - 1 : value);
     SendValue(row, index);
 }
 

@@ -1,3 +1,6 @@
+#include "Climb.h"
+#include "Morph.h"
+#include "Mutation.h"
 #include "TPerfBank.h"
 
 #include <gtest/gtest.h>
@@ -464,6 +467,138 @@ TEST_F(CommandLineTool, DiffAsJsonListsTheDifferencesWithTheirValues) {
     const ProgramRun equal = RunCli({"diff", "--json", bank + ":1", bank + ":1"});
     EXPECT_EQ(equal.exitCode, 0);
     EXPECT_EQ(equal.out, "[]\n");
+}
+
+// A performance read back from a file the command line wrote.
+PerformanceRecord ReadBack(const std::string& path, int perf = 0) {
+    BankWorkspace workspace;
+    TPerfBank bank(nullptr, workspace);
+    const bool bankFile = path.ends_with(".SPB");
+    EXPECT_TRUE(bankFile ? bank.LoadBankFile(path) : bank.LoadPerformanceFile(0, path)) << path;
+    PerformanceRecord record{};
+    bank.CopyOut(perf, record);
+    return record;
+}
+
+// randomize, morph and explore write what the core's exploring gives for the same input.
+TEST_F(CommandLineTool, ExploringCommandsWriteWhatTheAlgorithmsGive) {
+    const std::string bank = MakeVariants(PathOf("variants.SPB"));
+    ASSERT_EQ(RunCli({"convert", bank, PathOf("lead.SYX"), "--slot", "4"}).exitCode, 0);
+    const PerformanceRecord grand = ReadBack(bank, 0);
+    const PerformanceRecord lead = ReadBack(bank, 3);
+    ExploreLocks locks;
+    locks.Parameters = {Param::LFOSpeed};
+    locks.Sections[static_cast<std::size_t>(Section::Layer2)] = true;
+    std::vector<PerformanceRecord> round = FirstRound(grand, {.Candidates = 5, .Seed = 3});
+    std::vector<PerformanceRecord> bred =
+        NextRound(std::array{grand, lead}, {.Candidates = 5, .AmountPercent = 40, .Seed = 8});
+    bred.erase(bred.begin(), bred.begin() + 2);
+    struct Case {
+        std::vector<std::string> words;
+        std::string out;
+        std::vector<PerformanceRecord> expected; // slot by slot from the first
+    };
+    const Case cases[] = {
+        {{"randomize", bank + ":1", PathOf("r.SPF"), "--amount", "30", "--seed", "7", "--keep",
+          "lfospeed", "--keep", "layer2"},
+         PathOf("r.SPF"),
+         {Mutate(grand, {30, 7, locks, {}})}},
+        {{"randomize", PathOf("lead.SYX"), PathOf("r.SYX"), "--amount", "100", "--seed", "1"},
+         PathOf("r.SYX"),
+         {Mutate(lead, {100, 1, {}, {}})}},
+        {{"morph", bank + ":1", PathOf("lead.SYX"), PathOf("m0.SPF"), "--at", "0"},
+         PathOf("m0.SPF"),
+         {grand}},
+        {{"morph", bank + ":1", PathOf("lead.SYX"), PathOf("m1.SPF"), "--at", "1"},
+         PathOf("m1.SPF"),
+         {lead}},
+        {{"morph", bank + ":1", PathOf("lead.SYX"), PathOf("m.SYX"), "--at", "0.4"},
+         PathOf("m.SYX"),
+         {MorphPair(grand, lead, 0.4)}},
+        {{"explore", bank + ":1", PathOf("e.SPB"), "--candidates", "5", "--seed", "3"},
+         PathOf("e.SPB"),
+         {grand, round[0], round[1], round[2], round[3], round[4], PerformanceRecord{}}},
+        {{"explore", bank + ":1", PathOf("w.SPB"), "--candidates", "3", "--seed", "8", "--amount",
+          "40", "--with", PathOf("lead.SYX")},
+         PathOf("w.SPB"),
+         {grand, bred[0], bred[1], bred[2], PerformanceRecord{}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        const ProgramRun run = RunCli(c.words);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        for (std::size_t perf = 0; perf < c.expected.size(); ++perf) {
+            EXPECT_EQ(ReadBack(c.out, static_cast<int>(perf)), c.expected[perf]) << perf;
+        }
+    }
+    // Without --seed a fresh one is told, and gives the same performance again.
+    const ProgramRun fresh = RunCli({"randomize", bank + ":1", PathOf("f.SPF"), "--amount", "50"});
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+    ASSERT_TRUE(fresh.out.starts_with("seed ")) << fresh.out;
+    const std::string seed = fresh.out.substr(5, fresh.out.size() - 6);
+    ASSERT_EQ(RunCli({"randomize", bank + ":1", PathOf("g.SPF"), "--amount", "50", "--seed", seed})
+                  .exitCode,
+              0);
+    EXPECT_EQ(ReadBytes(PathOf("f.SPF")), ReadBytes(PathOf("g.SPF")));
+    // An existing file stays unless --force.
+    const ProgramRun again =
+        RunCli({"morph", bank + ":1", bank + ":2", PathOf("m0.SPF"), "--at", "1"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(ReadBack(PathOf("m0.SPF")), grand);
+    EXPECT_EQ(RunCli({"morph", bank + ":1", bank + ":2", PathOf("m0.SPF"), "--at", "1", "--force"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(ReadBack(PathOf("m0.SPF")), ReadBack(bank, 1));
+}
+
+TEST_F(CommandLineTool, ExploringCommandsRefuseBadInputAndWriteNothing) {
+    const std::string bank = MakeVariants(PathOf("variants.SPB"));
+    const std::string in = bank + ":1";
+    const std::string out = PathOf("out.SPF");
+    const std::string outBank = PathOf("out.SPB");
+    std::ofstream(PathOf("bad.SPF")) << "not a performance";
+    const std::vector<std::vector<std::string>> cases = {
+        {"randomize", in, out},
+        {"randomize", in, out, "--amount", "101"},
+        {"randomize", in, out, "--amount", "-1"},
+        {"randomize", in, out, "--amount", "lots"},
+        {"randomize", in, out, "--amount", "10", "--keep", "NoSuchThing"},
+        {"randomize", in, out, "--amount", "10", "--keep", "layer5"},
+        {"randomize", in, out, "--amount", "10", "--seed", "-3"},
+        {"randomize", PathOf("missing.SPF"), out, "--amount", "10"},
+        {"randomize", PathOf("bad.SPF"), out, "--amount", "10"},
+        {"randomize", bank, out, "--amount", "10"},
+        {"randomize", bank + ":6", out, "--amount", "10"},
+        {"randomize", in, PathOf("out.txt"), "--amount", "10"},
+        {"randomize", in, outBank, "--amount", "10"},
+        {"morph", in, bank + ":2", out},
+        {"morph", in, bank + ":2", out, "--at", "1.5"},
+        {"morph", in, bank + ":2", out, "--at", "-0.1"},
+        {"morph", in, bank + ":2", out, "--at", "nan"},
+        {"morph", in, PathOf("missing.SYX"), out, "--at", "0.5"},
+        {"morph", in, out, "--at", "0.5"},
+        {"explore", in, outBank, "--candidates", "0"},
+        {"explore", in, outBank, "--candidates", "128"},
+        {"explore", in, outBank, "--amount", "200"},
+        {"explore", in, outBank, "--with", PathOf("missing.SPF")},
+        {"explore", in, outBank, "--keep", "Name"},
+        {"explore", in, out},
+    };
+    for (const auto& words : cases) {
+        SCOPED_TRACE(::testing::PrintToString(words));
+        const ProgramRun run = RunCli(words);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("usage: sonvirelle-cli"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_FALSE(fs::exists(outBank));
+    }
+    for (const char* command : {"randomize", "morph", "explore"}) {
+        const ProgramRun help = RunCli({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_NE(help.out.find(command), std::string::npos);
+    }
 }
 
 // The transfers against the built-in instrument (every slot the default performance), with a

@@ -5,6 +5,7 @@
 #include "PerformanceDifferences.h"
 
 #include "BankFileFormat.h"
+#include "CliExplore.h"
 #include "CliLibrary.h"
 #include "CliMonitor.h"
 #include "CliTransfers.h"
@@ -309,47 +310,6 @@ constexpr int ExitEqual = 0;
 constexpr int ExitDifferent = 1;
 constexpr int ExitUnreadable = 2;
 
-// A performance the command line names: a performance or SysEx file, or slot N of a bank file
-// written BANK.SPB:N. Problems are told on standard error; nothing when there was one.
-std::optional<PerformanceRecord> ReadPerformance(const std::string& argument) {
-    std::string fileName = argument;
-    std::optional<int> slot;
-    const std::size_t colon = argument.rfind(':');
-    if (colon != std::string::npos && colon + 1 < argument.size() &&
-        argument.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
-        fileName = argument.substr(0, colon);
-        int number = 0;
-        const auto [end, error] =
-            std::from_chars(argument.data() + colon + 1, argument.data() + argument.size(), number);
-        slot = error == std::errc{} && end == argument.data() + argument.size() ? number : 0;
-    }
-    const FileKind kind = KindOf(fileName);
-    const auto fail = [&](const std::string& problem) {
-        std::cerr << "sonvirelle-cli: " << argument << ": " << problem << '\n';
-        return std::nullopt;
-    };
-    if (kind == FileKind::Bank && !slot) {
-        return fail("a bank holds 128 performances: name one as " + fileName + ":N");
-    }
-    if (slot && kind != FileKind::Bank) {
-        return fail("only a bank file has slots");
-    }
-    if (slot && !IsValidSlot(*slot - 1)) {
-        return fail("slots are 1..128");
-    }
-    Session session(CliOptions{});
-    if (!session.Load(fileName, kind)) {
-        return std::nullopt;
-    }
-    const int perf = slot.value_or(1) - 1;
-    PerformanceRecord record{};
-    session.Bank.CopyOut(perf, record);
-    if (IsEmptyPerformance(record)) {
-        return fail("slot " + std::to_string(perf + 1) + " holds no performance");
-    }
-    return record;
-}
-
 nlohmann::ordered_json DifferenceJson(const ParameterDifference& difference) {
     nlohmann::ordered_json entry = {{"name", difference.Name}};
     if (!difference.Where.empty()) {
@@ -391,6 +351,45 @@ int RunDiff(const CliOptions& options, std::ostream& out) {
 
 } // namespace
 
+std::optional<PerformanceRecord> ReadPerformance(const std::string& argument) {
+    std::string fileName = argument;
+    std::optional<int> slot;
+    const std::size_t colon = argument.rfind(':');
+    if (colon != std::string::npos && colon + 1 < argument.size() &&
+        argument.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+        fileName = argument.substr(0, colon);
+        int number = 0;
+        const auto [end, error] =
+            std::from_chars(argument.data() + colon + 1, argument.data() + argument.size(), number);
+        slot = error == std::errc{} && end == argument.data() + argument.size() ? number : 0;
+    }
+    const FileKind kind = KindOf(fileName);
+    const auto fail = [&](const std::string& problem) {
+        std::cerr << "sonvirelle-cli: " << argument << ": " << problem << '\n';
+        return std::nullopt;
+    };
+    if (kind == FileKind::Bank && !slot) {
+        return fail("a bank holds 128 performances: name one as " + fileName + ":N");
+    }
+    if (slot && kind != FileKind::Bank) {
+        return fail("only a bank file has slots");
+    }
+    if (slot && !IsValidSlot(*slot - 1)) {
+        return fail("slots are 1..128");
+    }
+    Session session(CliOptions{});
+    if (!session.Load(fileName, kind)) {
+        return std::nullopt;
+    }
+    const int perf = slot.value_or(1) - 1;
+    PerformanceRecord record{};
+    session.Bank.CopyOut(perf, record);
+    if (IsEmptyPerformance(record)) {
+        return fail("slot " + std::to_string(perf + 1) + " holds no performance");
+    }
+    return record;
+}
+
 int RunCommand(const CliOptions& options, std::ostream& out) {
     static const std::map<std::string, std::function<int(const CliOptions&, std::ostream&)>>
         commands = {{"info", RunInfo},
@@ -405,7 +404,10 @@ int RunCommand(const CliOptions& options, std::ostream& out) {
                     {"diff", RunDiff},
                     {"library add", RunLibraryAdd},
                     {"library search", RunLibrarySearch},
-                    {"library export", RunLibraryExport}};
+                    {"library export", RunLibraryExport},
+                    {"randomize", RunRandomize},
+                    {"morph", RunMorph},
+                    {"explore", RunExplore}};
     return commands.at(options.command)(options, out);
 }
 

@@ -24,6 +24,11 @@ enum OptionGroup : unsigned {
     RawOption = 1U << 8,
     DetectOption = 1U << 9,
     JsonOption = 1U << 10,
+    AmountOption = 1U << 11,
+    SeedOption = 1U << 12,
+    KeepOption = 1U << 13,
+    AtOption = 1U << 14,
+    ExploreOptions = 1U << 15,
 };
 
 const std::vector<std::string> MidiApis = {"alsa", "jack"};
@@ -130,6 +135,25 @@ const std::vector<CommandSyntax>& Commands() {
          "Save the first 128 performances the search QUERY finds as a bank file",
          false,
          "library"},
+        {"randomize",
+         {"IN", "OUT"},
+         AmountOption | SeedOption | KeepOption | ForceOption,
+         "IN OUT --amount PERCENT [--seed N] [--keep NAME]... [--force]",
+         "Write a performance randomized from IN: continuous values step up to PERCENT of their "
+         "band, choices jump with that chance; --keep a parameter (as dump names it) or a "
+         "section (common, effects, arpeggio, layer1..layer4)"},
+        {"morph",
+         {"A", "B", "OUT"},
+         AtOption | ForceOption,
+         "A B OUT --at FRACTION [--force]",
+         "Write the performance FRACTION of the way from A (0) to B (1)"},
+        {"explore",
+         {"IN", "OUT"},
+         AmountOption | SeedOption | KeepOption | ExploreOptions | ForceOption,
+         "IN OUT.SPB [--candidates N] [--amount PERCENT] [--seed N] [--with B] [--keep NAME]... "
+         "[--force]",
+         "Write a bank of one explore round: slot 1 IN, then N candidates around it (16 unless "
+         "given), or with --with bred from IN and B"},
     };
     return commands;
 }
@@ -178,6 +202,27 @@ void AddOptions(CLI::App& command, unsigned groups, CliOptions& options) {
     if (groups & JsonOption) {
         command.add_flag("--json", options.json, "A JSON list instead of lines");
     }
+    if (groups & AmountOption) {
+        command.add_option("--amount", options.amount, "How far to go, 0..100 %");
+    }
+    if (groups & SeedOption) {
+        command
+            .add_option("--seed", options.seed,
+                        "Seed of the random choices: the same seed gives the same result")
+            ->check(CLI::NonNegativeNumber);
+    }
+    if (groups & KeepOption) {
+        // One name per --keep, so the words after it stay arguments.
+        command.add_option("--keep", options.keep, "A parameter or section that stays as it is")
+            ->allow_extra_args(false);
+    }
+    if (groups & AtOption) {
+        command.add_option("--at", options.at, "Where between A (0) and B (1)")->required();
+    }
+    if (groups & ExploreOptions) {
+        command.add_option("--candidates", options.candidates, "Candidates, 1..127");
+        command.add_option("--with", options.with, "A second performance to breed with");
+    }
     if (groups & SendCheckOptions) {
         command.add_flag("--no-backup", options.noBackup,
                          "Do not keep the slots about to be overwritten");
@@ -197,12 +242,12 @@ std::string UsageText() {
         text += command.synopsis;
         text += '\n';
     }
-    text +=
-        "FILE, IN and OUT are bank files (.SPB), performance files (.SPF), SysEx files (.SYX) "
-        "or,\nas OUT of a bank, Standard MIDI Files (.MID) for user bank 1 or 2. Slots are "
-        "1..128.\nMIDI is --api alsa|jack with --in PORT --out PORT as \"ports\" lists them, "
-        "or --emulator.\nA and B of diff are performance or SysEx files, or BANK.SPB:N for slot N "
-        "of a bank.\nsonvirelle-cli COMMAND --help describes a command's options.\n";
+    text += "FILE, IN and OUT are bank files (.SPB), performance files (.SPF), SysEx files (.SYX) "
+            "or,\nas OUT of a bank, Standard MIDI Files (.MID) for user bank 1 or 2. Slots are "
+            "1..128.\nMIDI is --api alsa|jack with --in PORT --out PORT as \"ports\" lists them, "
+            "or --emulator.\nA and B of diff and morph, and IN of randomize and explore, are "
+            "performance or SysEx\nfiles, or BANK.SPB:N for slot N of a bank.\nsonvirelle-cli "
+            "COMMAND --help describes a command's options.\n";
     return text;
 }
 

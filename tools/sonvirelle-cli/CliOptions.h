@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ struct CliOptions {
     bool raw = false;    // monitor: the bytes after each line
     bool detect = false; // ports: only the pair that answers as the instrument
     bool json = false;   // diff, library search: a JSON list instead of lines
+    // Exploring: how far randomize and explore go, the seed that makes a result again, what stays
+    // (parameter or section names), where a morph lies, how many candidates, a second parent.
+    std::optional<int> amount;
+    std::optional<std::uint64_t> seed;
+    std::vector<std::string> keep;
+    std::optional<double> at;
+    std::optional<int> candidates;
+    std::optional<std::string> with;
 };
 
 // Thrown for wrong usage; the message says what was wrong.
