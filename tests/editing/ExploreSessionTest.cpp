@@ -81,10 +81,10 @@ TEST_F(Exploring, EachResultIsOneStepThatUndoTakesBackOnTheInstrument) {
     };
     for (const Case& step : cases) {
         SCOPED_TRACE(step.what);
-        const std::size_t before = Steps.Steps().Size();
+        const std::size_t before = Steps.Steps().Done();
         step.explore();
         EXPECT_NE(Slot(1, 0), start);
-        ASSERT_EQ(Steps.Steps().Size(), before + 1);
+        ASSERT_EQ(Steps.Steps().Done(), before + 1);
         EXPECT_EQ(Steps.Steps().NextUndo()->Name, step.step);
         ASSERT_TRUE(WaitFor([&] { return Pacer.Idle() && InstrumentHolds(Slot(1, 0)); }));
         ASSERT_TRUE(Steps.Undo());
@@ -238,7 +238,8 @@ TEST_F(Exploring, AKeptCandidateAsksBeforeReplacingASlotAndGoesToTheLibraryTagge
     EXPECT_EQ(found[0].Record, session.Candidates()[3]);
     EXPECT_EQ(found[0].Tags, QStringLiteral("explored"));
     EXPECT_EQ(found[0].Note, session.Parentage(3));
-    EXPECT_TRUE(found[0].Note.contains(QStringLiteral("(the edit of bank A slot 1)")));
+    EXPECT_TRUE(found[0].Note.contains(QStringLiteral("(bank A slot 1): candidate 4 of round 1")))
+        << found[0].Note.toStdString();
 }
 
 } // namespace
