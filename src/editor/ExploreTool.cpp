@@ -45,6 +45,9 @@ void ExploreTool::ShowWindow() {
         View = new ExploreWindow(Explore, &Editor.View.Widget());
         View->OnPlayed = [this](ExploreWindow::TestSound sound) { PlayTest(sound); };
         View->ChooseLibraryEntry = [this] { return ChooseLibraryEntry(); };
+        // Ctrl+Z and Ctrl+Y take a result back and again from the Explore window too.
+        View->addAction(&Editor.Steps().UndoAction());
+        View->addAction(&Editor.Steps().RedoAction());
     }
     View->show();
     View->raise();

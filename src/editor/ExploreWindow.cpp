@@ -449,7 +449,7 @@ void ExploreWindow::PlayCandidate(int index) {
     if (!Session.Pick(index)) {
         return;
     }
-    Say(QStringLiteral("Candidate %1 plays; Ctrl+Z on the editor takes it back").arg(index + 1));
+    Say(QStringLiteral("Candidate %1 plays; Ctrl+Z takes it back").arg(index + 1));
     if (OnPlayed) {
         OnPlayed(static_cast<TestSound>(Test->currentIndex()));
     }

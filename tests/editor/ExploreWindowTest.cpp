@@ -8,6 +8,7 @@
 #include "EditSteps.h"
 #include "EditorAreas.h"
 #include "EditorTestSupport.h"
+#include "ExploreTestSupport.h"
 #include "Morph.h"
 #include "MorphPad.h"
 #include "TPerfBank.h"
@@ -71,27 +72,6 @@ protected:
         explore->ShowMode(mode);
         explore->activateWindow();
         return *explore;
-    }
-
-    // Picks a chooser's row with the keyboard, as the arrow keys on a closed chooser do.
-    static void Choose(QComboBox& chooser, int row) {
-        chooser.setCurrentIndex(row - 1);
-        QTest::keyClick(&chooser, Qt::Key_Down);
-        ASSERT_EQ(chooser.currentIndex(), row);
-    }
-
-    // A press, moves with the button held, and a release.
-    static void Drag(QWidget& widget, const std::vector<QPointF>& path) {
-        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, buttons,
-                              Qt::NoModifier);
-            QApplication::sendEvent(&widget, &event);
-        };
-        send(QEvent::MouseButtonPress, path.front(), Qt::LeftButton);
-        for (const QPointF& at : path) {
-            send(QEvent::MouseMove, at, Qt::LeftButton);
-        }
-        send(QEvent::MouseButtonRelease, path.back(), Qt::NoButton);
     }
 
     // A performance of bank B slot `slot` that differs from the edit in its continuous values.
