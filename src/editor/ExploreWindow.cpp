@@ -391,7 +391,7 @@ QWidget* ExploreWindow::BuildClimb() {
            [this] { Session.StartClimb(); });
     RoundShown = Caption(*top, QString());
     RoundShown->setObjectName(QStringLiteral("Round"));
-    static_cast<QHBoxLayout*>(top->layout())->addStretch(1);
+    static_cast<QHBoxLayout*>(top->layout())->setStretchFactor(RoundShown, 1);
     Caption(*top, QStringLiteral("On play"));
     Test = new QComboBox(top);
     Test->setObjectName(QStringLiteral("TestSound"));

@@ -196,5 +196,51 @@ TEST_F(ExploreWindowTest, ClimbCandidatesPlayByKeyAndTheFavouritesBreedTheNextRo
     EXPECT_EQ(Edited(), before);
 }
 
+// The pictures of the manual: each mode with something in it. SONVIRELLE_SHOTS=<folder> keeps
+// them (docs/screenshots/explore-*.png); without it they are only drawn.
+TEST_F(ExploreWindowTest, EachModeDrawsWithItsContents) {
+    PutApart(0, 10);
+    PutApart(1, 60);
+    PutApart(2, 120);
+    ExploreWindow& explore = Open(ExploreWindow::Mode::Randomize);
+    explore.resize(660, 600);
+    QTest::keyClick(&explore.AmountSlider(), Qt::Key_PageUp);
+    QTest::mouseClick(&explore.RandomizeKey(), Qt::LeftButton);
+
+    const QString folder = qEnvironmentVariable("SONVIRELLE_SHOTS");
+    const auto shoot = [&](const char* name) {
+        const QImage picture = explore.grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(picture.save(folder + QStringLiteral("/explore-%1.png").arg(name)));
+        }
+    };
+    shoot("randomize");
+
+    explore.ShowMode(ExploreWindow::Mode::Morph);
+    Choose(explore.CornerChooser(0), ExploreWindow::ChoiceEdit);
+    for (int corner = 1; corner < 4; ++corner) {
+        Choose(explore.CornerChooser(corner),
+               ExploreWindow::ChoiceFirstSlot + BankSize + corner - 1);
+    }
+    QTest::keyClick(&explore.PairSlider(), Qt::Key_PageUp);
+    QTest::keyClick(&explore.PairSlider(), Qt::Key_PageUp);
+    explore.Pad().setFocus();
+    for (int step = 0; step < 12; ++step) {
+        QTest::keyClick(&explore.Pad(), Qt::Key_Right);
+        QTest::keyClick(&explore.Pad(), Qt::Key_Down);
+    }
+    EXPECT_EQ(LastStep(), QStringLiteral("Morph"));
+    shoot("morph");
+
+    explore.ShowMode(ExploreWindow::Mode::Climb);
+    QTest::mouseClick(&explore.Key(QStringLiteral("NewClimb")), Qt::LeftButton);
+    for (const int favourite : {1, 6}) {
+        QTest::mouseClick(&explore.Tile(favourite).Star(), Qt::LeftButton);
+    }
+    QTest::keyClick(&explore, Qt::Key_7);
+    shoot("climb");
+}
+
 } // namespace
 } // namespace sonvirelle::testing
