@@ -12,6 +12,7 @@
 #include "ExploreTool.h"
 #include "ExploreWindow.h"
 #include "MorphPad.h"
+#include "Mutation.h"
 #include "TPerfBank.h"
 #include "TVurxMidiPort.h"
 #include "WirePacer.h"
@@ -56,17 +57,17 @@ QPointF OnPad(const MorphPad& pad, double x, double y) {
     return middle + QPointF((x - 0.5) * side, (y - 0.5) * side);
 }
 
-// Four corners apart from each other in many continuous values.
+// Four corners far apart: the edit and three sounds randomized from it all the way, so that a
+// move changes many values and the drag asks for more than the cable carries.
 void PrepareCorners(TMainWindow& window, ExploreWindow& explore) {
-    TPerfBank& bankB = *window.State().BankEntry(2).Bank;
+    EditorState& state = window.State();
+    PerformanceRecord edit{};
+    state.ActiveBank().CopyOut(state.ActPerf, edit);
     for (int slot = 0; slot < 3; ++slot) {
-        for (int layer = 1; layer <= LayerCount; ++layer) {
-            bankB.SetFilterCutoff(slot, layer, false, 20 + 40 * slot);
-            bankB.SetFilterResonance(slot, layer, false, 100 - 30 * slot);
-            bankB.SetAEGAttack(slot, layer, false, 10 + 50 * slot);
-            bankB.SetAEGRelease(slot, layer, false, 120 - 50 * slot);
-            bankB.SetLFOSpeed(slot, layer, false, 30 + 30 * slot);
-        }
+        MutationOptions options;
+        options.AmountPercent = 100;
+        options.Seed = static_cast<std::uint64_t>(slot + 1);
+        state.BankEntry(2).Bank->CopyIn(slot, Mutate(edit, options));
     }
     explore.ShowMode(ExploreWindow::Mode::Morph);
     const int choices[] = {ExploreWindow::ChoiceEdit, ExploreWindow::ChoiceFirstSlot + BankSize,
