@@ -257,14 +257,7 @@ bool ExploreSession::MorphTo(double at) {
     if (!Corners[0] || !Corners[1]) {
         return false;
     }
-    const PerformanceRecord result =
-        MorphPair(Corners[0]->Record, Corners[1]->Record, std::clamp(at, 0.0, 1.0));
-    if (!DragOpen) {
-        Sounding = PrepareWrite();
-        Steps.Hold(true);
-        DragOpen = true;
-    }
-    WriteEdited(result);
+    MorphStep(MorphPair(Corners[0]->Record, Corners[1]->Record, std::clamp(at, 0.0, 1.0)));
     return true;
 }
 
@@ -276,15 +269,18 @@ bool ExploreSession::MorphPadTo(double x, double y) {
         }
         corners[i] = Corners[i]->Record;
     }
-    const PerformanceRecord result =
-        MorphCorners(corners, std::clamp(x, 0.0, 1.0), std::clamp(y, 0.0, 1.0));
+    MorphStep(MorphCorners(corners, std::clamp(x, 0.0, 1.0), std::clamp(y, 0.0, 1.0)));
+    return true;
+}
+
+void ExploreSession::MorphStep(const PerformanceRecord& result) {
+    // The first move of a drag opens its step; no step closes before the release.
     if (!DragOpen) {
         Sounding = PrepareWrite();
         Steps.Hold(true);
         DragOpen = true;
     }
     WriteEdited(result);
-    return true;
 }
 
 void ExploreSession::EndMorph() {

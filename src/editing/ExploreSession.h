@@ -146,6 +146,8 @@ private:
     // Puts result into the edited slot and lets the pacer send what differs from what the
     // instrument was last given.
     void WriteEdited(const PerformanceRecord& result);
+    // One move of a morph drag.
+    void MorphStep(const PerformanceRecord& result);
     bool ValidCandidate(int index) const;
     ClimbOptions RoundOptions(int candidates, std::uint64_t seed) const;
     // The voice banks of the catalogue, as bank select codes, for the voices to jump to.
