@@ -5,6 +5,7 @@
 #include "ParameterKinds.h"
 #include "ToolWindowStyle.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -75,6 +76,9 @@ ExploreWindow::ExploreWindow(ExploreSession& session, QWidget* parent)
     setObjectName(QStringLiteral("Explore"));
     setAccessibleName(QStringLiteral("Explore"));
     resize(WindowSize);
+    // The editor's zoom is the program's font; the editor window's own font is its panel's.
+    setFont(QApplication::font());
+    qApp->installEventFilter(this);
     QWidget& panel = ToolWindowStyle::ApplyLook(*this);
     panel.setStyleSheet(panel.styleSheet() + ExtraStyle);
     ChooseFile = [this] {
@@ -504,6 +508,16 @@ void ExploreWindow::ShowMode(Mode mode) {
 
 ExploreWindow::Mode ExploreWindow::CurrentMode() const {
     return static_cast<Mode>(Tabs->currentIndex());
+}
+
+bool ExploreWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationFontChange) {
+        setFont(QApplication::font());
+        // A style sheet keeps the font it was polished with until it is applied again.
+        auto* panel = findChild<QWidget*>(QStringLiteral("ToolWindowPanel"));
+        panel->setStyleSheet(panel->styleSheet());
+    }
+    return false;
 }
 
 void ExploreWindow::showEvent(QShowEvent* event) {

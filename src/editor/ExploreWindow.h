@@ -75,6 +75,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Follows the program's font, which the editor's zoom sets.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* BuildRandomize();

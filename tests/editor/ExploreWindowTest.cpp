@@ -240,6 +240,15 @@ TEST_F(ExploreWindowTest, EachModeDrawsWithItsContents) {
     }
     QTest::keyClick(&explore, Qt::Key_7);
     shoot("climb");
+
+    // The window follows the editor's zoom, as the other tool windows do: its text and tiles grow.
+    const QSize tileAt100 = explore.Tile(0).sizeHint();
+    Window->SetZoomPercent(200);
+    ASSERT_EQ(Window->ZoomPercent(), 200)
+        << "run with QT_QPA_PLATFORM=offscreen:configfile=tests/data/two-screens.json";
+    EXPECT_GT(explore.Tile(0).sizeHint().height(), tileAt100.height() * 3 / 2);
+    explore.resize(explore.sizeHint().expandedTo(explore.size()));
+    shoot("climb-200");
 }
 
 } // namespace
