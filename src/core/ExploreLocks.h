@@ -6,6 +6,8 @@
 #include "ParameterKinds.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace sonvirelle {
@@ -17,6 +19,12 @@ struct ExploreLocks {
     bool Locked(Param param, int index) const;
     // Locked, or fixed: the value exploring must leave as the source has it.
     bool Kept(Param param, int index) const;
+
+    // Locks the parameter (named as the catalogue names it, in any letter case) or the section
+    // (named as SectionName gives it); false, and nothing locked, for any other name.
+    bool Add(std::string_view name);
+    // Every lock by name, sections first: what the settings keep and Add takes back.
+    std::vector<std::string> Names() const;
 };
 
 } // namespace sonvirelle

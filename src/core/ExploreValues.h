@@ -46,8 +46,13 @@ void CopyUnit(PerformanceRecord& to, const PerformanceRecord& from, Param leader
 inline int Read(const PerformanceRecord& record, Param param, int index) {
     return ReadParameter(record, Describe(param), index);
 }
+// Writes only a value that differs, so the bytes of a value that stays are left exactly as they
+// are (a damaged file's nibbles, say, which the catalogue would write back in another form).
 inline void Write(PerformanceRecord& record, Param param, int index, int value) {
-    WriteParameter(record, Describe(param), index, value);
+    const ParameterDescriptor& row = Describe(param);
+    if (ReadParameter(record, row, index) != value) {
+        WriteParameter(record, row, index, value);
+    }
 }
 
 } // namespace sonvirelle

@@ -88,6 +88,28 @@ PerformanceRecord ThroughTheWire(const PerformanceRecord& record) {
     return instrument.EditBuffer();
 }
 
+// The instrument holding source, then sent only the parameters in which result differs, as the
+// editor sends a result: what it then holds.
+PerformanceRecord ThroughParameterChanges(const PerformanceRecord& source,
+                                          const PerformanceRecord& result) {
+    FakeMidiLink link;
+    BankWorkspace workspace;
+    TPerfBank bank(&link, workspace);
+    bank.CopyIn(0, source);
+    bank.SendPerformance(0, 1, 0, 0);
+    bank.CopyIn(0, result);
+    for (const ParameterSlot& slot : EveryParameterSlot()) {
+        if (Value(source, slot.param, slot.index) != Value(result, slot.param, slot.index)) {
+            bank.SendParameter(slot.param, 0, slot.index);
+        }
+    }
+    Zq4nEmulator instrument;
+    for (const Bytes& frame : link.Sent) {
+        instrument.Receive(frame);
+    }
+    return instrument.EditBuffer();
+}
+
 using Operation = std::function<PerformanceRecord(std::uint64_t seed)>;
 struct Named {
     const char* name;
@@ -135,7 +157,8 @@ const std::vector<Named>& Operations() {
 
 // Every result is a performance the instrument can take: every value one exploring may give,
 // the variation knobs those of a source of the same variation type, fixed values, the name and
-// the spare bytes from the source, and the seven dumps carry it whole.
+// the spare bytes from the source; the seven dumps carry it whole, and so do the parameter
+// changes of what differs from the source.
 TEST(Explore, EveryResultIsAValidPerformanceThatTravelsWhole) {
     for (const Named& operation : Operations()) {
         for (std::uint64_t seed : {1u, 2u, 77u}) {
@@ -168,6 +191,7 @@ TEST(Explore, EveryResultIsAValidPerformanceThatTravelsWhole) {
             }
             if (operation.source != nullptr) {
                 EXPECT_TRUE(SameNonParameterBytes(result, *operation.source));
+                EXPECT_EQ(ThroughParameterChanges(*operation.source, result), result);
             }
             EXPECT_EQ(ThroughTheWire(result), result);
         }
@@ -284,6 +308,9 @@ TEST(Explore, MorphGivesTheCornersExactlyAndBlendsBetween) {
     PerformanceRecord clocked = A;
     Put(clocked, Param::ArpTempo, 0, 0);
     Put(clocked, Param::Pan, 1, 0);
+    // Detune 32 as a damaged file may hold it (low nibble byte above 15): its bytes stay.
+    clocked[static_cast<std::size_t>(LayerOffset(2) + 5)] = 0;
+    clocked[static_cast<std::size_t>(LayerOffset(2) + 6)] = 32;
     EXPECT_EQ(MorphPair(clocked, B, 0), clocked);
     EXPECT_EQ(MorphPair(clocked, B, 1), B);
     EXPECT_EQ(MorphPair(clocked, B, -3), clocked);

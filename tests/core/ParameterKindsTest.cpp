@@ -1,4 +1,5 @@
 #include "ParameterKinds.h"
+#include "ExploreLocks.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,30 @@ TEST(ParameterKinds, SectionsFollowTheBlocksAndTheLayers) {
     }
     EXPECT_EQ(FindSection("layer5"), std::nullopt);
     EXPECT_EQ(FindSection("Common"), std::nullopt);
+}
+
+// Locks travel by name (settings, command line) and come back as they were.
+TEST(ParameterKinds, LocksGoByNameAndComeBack) {
+    ExploreLocks locks;
+    for (const char* name : {"lfospeed", "layer2", "effects", "LFOSpeed", "VoiceBank"}) {
+        EXPECT_TRUE(locks.Add(name)) << name;
+    }
+    for (const char* name : {"", "layer0", "PerfName", "Layer2", "LFO Speed"}) {
+        EXPECT_FALSE(locks.Add(name)) << name;
+    }
+    EXPECT_EQ(locks.Names(),
+              (std::vector<std::string>{"effects", "layer2", "LFOSpeed", "VoiceBank"}));
+    ExploreLocks again;
+    for (const std::string& name : locks.Names()) {
+        again.Add(name);
+    }
+    EXPECT_EQ(again.Names(), locks.Names());
+    EXPECT_TRUE(again.Locked(Param::LFOSpeed, 3));
+    EXPECT_TRUE(again.Locked(Param::Pan, 2));
+    EXPECT_FALSE(again.Locked(Param::Pan, 1));
+    EXPECT_TRUE(again.Locked(Param::ChorusType, 0));
+    EXPECT_FALSE(again.Locked(Param::Category, 0));
+    EXPECT_TRUE(again.Kept(Param::Category, 0));
 }
 
 // WriteParameter is ReadParameter's inverse at both ends of every band, and touches only the

@@ -47,11 +47,7 @@ std::uint64_t Seed(const CliOptions& options, std::ostream& out) {
 ExploreLocks Locks(const CliOptions& options) {
     ExploreLocks locks;
     for (const std::string& name : options.keep) {
-        if (const std::optional<Section> section = FindSection(name)) {
-            locks.Sections[static_cast<std::size_t>(*section)] = true;
-        } else if (const std::optional<Param> param = FindParameter(name)) {
-            locks.Parameters.push_back(*param);
-        } else {
+        if (!locks.Add(name)) {
             throw UsageError{"--keep takes a parameter as dump names it or a section (common, "
                              "effects, arpeggio, layer1..layer4), not \"" +
                              name + "\""};
