@@ -90,15 +90,8 @@ void ExploreSession::SetLocks(const ExploreLocks& locks) {
 
 QString ExploreSession::LocksText(const ExploreLocks& locks) {
     QStringList names;
-    for (int section = 0; section < SectionCount; ++section) {
-        if (locks.Sections[static_cast<std::size_t>(section)]) {
-            const std::string_view name = SectionName(static_cast<Section>(section));
-            names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-        }
-    }
-    for (const Param param : locks.Parameters) {
-        const std::string_view name = Describe(param).name;
-        names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    for (const std::string& name : locks.Names()) {
+        names << QString::fromStdString(name);
     }
     return names.join(QLatin1Char(','));
 }
@@ -106,17 +99,8 @@ QString ExploreSession::LocksText(const ExploreLocks& locks) {
 ExploreLocks ExploreSession::LocksFromText(const QString& text) {
     ExploreLocks locks;
     for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const std::string name = part.trimmed().toStdString();
-        if (const std::optional<Section> section = FindSection(name)) {
-            locks.Sections[static_cast<std::size_t>(*section)] = true;
-            continue;
-        }
         // A name this version does not know (written by another) is left out.
-        const std::optional<Param> param = FindParameter(name);
-        if (param && std::find(locks.Parameters.begin(), locks.Parameters.end(), *param) ==
-                         locks.Parameters.end()) {
-            locks.Parameters.push_back(*param);
-        }
+        locks.Add(part.trimmed().toStdString());
     }
     return locks;
 }
