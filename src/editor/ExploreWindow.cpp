@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -119,6 +120,7 @@ ExploreWindow::ExploreWindow(ExploreSession& session, QWidget* parent)
     Tabs->addTab(BuildRandomize(), QStringLiteral("Randomize"));
     Tabs->addTab(BuildMorph(), QStringLiteral("Morph"));
     Tabs->addTab(BuildClimb(), QStringLiteral("Climb"));
+    Tabs->tabBar()->setObjectName(QStringLiteral("ExploreTabs"));
     layout->addWidget(Tabs, 1);
     Message = new QLabel(&panel);
     Message->setObjectName(QStringLiteral("ExploreMessage"));
