@@ -530,6 +530,11 @@ void ExploreWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+void ExploreWindow::hideEvent(QHideEvent* event) {
+    Session.EndMorph();
+    QWidget::hideEvent(event);
+}
+
 void ExploreWindow::keyPressEvent(QKeyEvent* event) {
     const int index = CandidateTile::IndexOfKey(event->key());
     if (CurrentMode() == Mode::Climb &&

@@ -75,6 +75,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A drag the window loses with it ends there, as one step.
+    void hideEvent(QHideEvent* event) override;
     // Follows the program's font, which the editor's zoom sets.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
