@@ -19,6 +19,9 @@
 
 namespace sonvirelle {
 
+class OnScreenKeyboard;
+class WirePacer;
+
 struct AreaContext {
     EditorModel& Model;
     InstrumentLink& Link;
@@ -31,10 +34,14 @@ struct AreaContext {
     EditHistory* HistoryItem = nullptr;
     UserBankTransfers* TransfersItem = nullptr;
     EditorLibrary* LibraryItem = nullptr;
+    WirePacer* PacerItem = nullptr;
+    OnScreenKeyboard* KeyboardItem = nullptr;
 
     EditHistory& Steps() const { return *HistoryItem; }
     UserBankTransfers& Transfers() const { return *TransfersItem; }
     EditorLibrary& Library() const { return *LibraryItem; }
+    WirePacer& Pacer() const { return *PacerItem; }
+    OnScreenKeyboard& Keyboard() const { return *KeyboardItem; }
 };
 
 } // namespace sonvirelle

@@ -6,6 +6,7 @@
 #include "CommonArea.h"
 #include "EditorView.h"
 #include "EffectsArea.h"
+#include "ExploreTool.h"
 #include "LayerArea.h"
 #include "MixStripArea.h"
 #include "PerformanceComparison.h"
@@ -28,6 +29,7 @@ BankArea& AddEditorAreas(EditorView& window) {
     window.AddArea(std::move(bankArea));
     window.AddArea(std::make_unique<PreferencesArea>(context));
     window.AddArea(std::make_unique<PerformanceComparison>(context));
+    window.AddArea(std::make_unique<ExploreTool>(context));
     return bank;
 }
 

@@ -50,6 +50,7 @@ public:
     bool Usable();
     // "Play on stage" in the window's set-list pane.
     std::function<void(qint64 setList)> OnPlaySetList;
+    LibraryRecorder& Recorded() { return Recorder; }
 
 private:
     void Recorded(const QString& problem);

@@ -22,6 +22,9 @@ OnScreenKeyboard::OnScreenKeyboard(PageControls& controls, InstrumentLink& link)
       Octave(controls.Get<TVurxSlider>("SwitchOctave")) {
     Keys.OnKeyClick = [this](TVurxKeybd&, int key, int velocity) {
         Link.Port().SendShortMsg(NoteOnStatus, KeyboardChannel, key + OctaveShift(), velocity);
+        if (velocity > 0) {
+            Last = key + OctaveShift();
+        }
     };
     // A key held in the old octave would never be let go.
     Octave.OnChange = [this](TVurxSlider&) {

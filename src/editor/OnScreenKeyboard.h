@@ -16,12 +16,16 @@ class OnScreenKeyboard : public QObject {
 public:
     OnScreenKeyboard(PageControls& controls, InstrumentLink& link);
 
+    // The note last played on it (middle C before any): what exploring plays as its test note.
+    int LastNote() const { return Last; }
+
 private:
     int OctaveShift() const;
 
     InstrumentLink& Link;
     TVurxKeybd& Keys;
     TVurxSlider& Octave;
+    int Last = 60;
 };
 
 } // namespace sonvirelle

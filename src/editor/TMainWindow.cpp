@@ -21,6 +21,7 @@
 #include "UserBankTransfers.h"
 #include "ValueTables.h"
 #include "VoiceCatalogue.h"
+#include "WirePacer.h"
 #include "ZoomCommands.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ void TMainWindow::CreateEditingLayer() {
     Editing.Model->ReadVoiceCatalogue(Environment.CatalogueFile);
     State().LastDir = Environment.ProgramDir;
     Editing.Steps = std::make_unique<EditSteps>(*Editing.Model);
+    Editing.Pacer = std::make_unique<WirePacer>(*Editing.Model);
     Editing.Recorder = std::make_unique<LibraryRecorder>(*Prompts, Environment.LibraryFile);
     Editing.Transfers =
         std::make_unique<UserBankTransfers>(*Editing.Model, *Editing.Link, *Editing.Steps, *Prompts,
@@ -102,6 +104,8 @@ void TMainWindow::CreateAreaParts() {
     Areas.Library = std::make_unique<EditorLibrary>(*Areas.Context, *Editing.Recorder);
     Areas.Context->LibraryItem = Areas.Library.get();
     Areas.Keyboard = std::make_unique<OnScreenKeyboard>(Pages, Link());
+    Areas.Context->PacerItem = Editing.Pacer.get();
+    Areas.Context->KeyboardItem = Areas.Keyboard.get();
     new EditorStage(*Areas.Context, *Editing.Steps, this);
     Editing.Steps->Restart();
     AddHistoryMenu();
@@ -458,6 +462,8 @@ void TMainWindow::FreeOwnedObjects() {
     Status->Stop();
     Editing.Session.reset();
     Editing.Transfers->Stop();
+    // What a drag left marked reaches the instrument before the port closes.
+    Editing.Pacer->Flush();
     Editing.Link->Disconnect();
 }
 

@@ -49,6 +49,7 @@ class SessionKeeper;
 class TSystemSetup;
 class TVurxMidiPort;
 class UserBankTransfers;
+class WirePacer;
 
 // What the window takes from the program around it.
 struct EditorEnvironment {
@@ -173,6 +174,7 @@ private:
         std::unique_ptr<LibraryRecorder> Recorder;
         std::unique_ptr<UserBankTransfers> Transfers;
         std::unique_ptr<SessionKeeper> Session;
+        std::unique_ptr<WirePacer> Pacer;
     };
     // What the areas are given, and the areas.
     struct AreaParts {

@@ -64,6 +64,7 @@ Preferences LoadPreferences(QSettings& settings) {
     loaded.Zoom = ReadZoom(settings, defaults.Zoom);
     loaded.StageSetList =
         std::max<qint64>(0, settings.value(QStringLiteral("StageSetList")).toLongLong());
+    loaded.ExploreLocks = settings.value(QStringLiteral("ExploreLocks")).toString();
     settings.endGroup();
     return loaded;
 }
@@ -86,11 +87,19 @@ void SavePreferences(const Preferences& preferences, QSettings& settings) {
     settings.setValue(QStringLiteral("StageSetList"), QString::number(preferences.StageSetList));
     settings.endGroup();
     SaveZoom(preferences.Zoom, settings);
+    SaveExploreLocks(preferences.ExploreLocks, settings);
 }
 
 void SaveZoom(int percent, QSettings& settings) {
     settings.beginGroup(Group);
     settings.setValue(QStringLiteral("Zoom"), QString::number(percent));
+    settings.endGroup();
+    settings.sync();
+}
+
+void SaveExploreLocks(const QString& locks, QSettings& settings) {
+    settings.beginGroup(Group);
+    settings.setValue(QStringLiteral("ExploreLocks"), locks);
     settings.endGroup();
     settings.sync();
 }
@@ -108,6 +117,11 @@ void SavePreferences(const Preferences& preferences) {
 void SaveZoom(int percent) {
     QSettings settings = UserSettings();
     SaveZoom(percent, settings);
+}
+
+void SaveExploreLocks(const QString& locks) {
+    QSettings settings = UserSettings();
+    SaveExploreLocks(locks, settings);
 }
 
 } // namespace sonvirelle

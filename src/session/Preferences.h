@@ -37,6 +37,8 @@ struct Preferences {
     int Zoom = 100;
     // The library's set list the stage view played last (0: none yet).
     qint64 StageSetList = 0;
+    // What exploring sounds leaves alone: section and parameter names, comma-separated.
+    QString ExploreLocks;
 };
 
 inline constexpr int MaxTransferRetries = 10;
@@ -63,5 +65,8 @@ void SavePreferences(const Preferences& preferences, QSettings& settings);
 // it, and the other preferences are not written before the window saves them.
 void SaveZoom(int percent);
 void SaveZoom(int percent, QSettings& settings);
+// The same for the explore locks, stored the moment they change.
+void SaveExploreLocks(const QString& locks);
+void SaveExploreLocks(const QString& locks, QSettings& settings);
 
 } // namespace sonvirelle

@@ -2,9 +2,9 @@
 // does to the banks goes through the model, and everything that follows it (marks, history,
 // session, compare, transfers) is checked from the model's side.
 
-#include "BuiltInEmulatorBackend.h"
 #include "Compare.h"
 #include "EditSteps.h"
+#include "EditingLayerFixture.h"
 #include "EditorModel.h"
 #include "EventLoopWait.h"
 #include "InstrumentLink.h"
@@ -28,64 +28,6 @@
 
 namespace sonvirelle {
 namespace {
-
-class QuietPrompts : public UserPrompts {
-public:
-    QStringList Errors;
-    bool Answer = true;
-
-    void ShowBankError(const std::string& text) override { Errors << QString::fromStdString(text); }
-    bool ConfirmOverwrite(const std::string&) override { return true; }
-    void ShowMidiError(const QString& text) override { Errors << text; }
-    void ShowError(const QString& text, const QString&) override { Errors << text; }
-    bool AskYesNo(const QString&, const QString&) override { return Answer; }
-};
-
-bool WaitFor(const std::function<bool()>& done, qint64 ms = 5000) {
-    return testing::WaitUntil(done, std::chrono::milliseconds(ms));
-}
-
-// The editing layer as the window makes it, on the built-in instrument.
-class EditingLayer : public ::testing::Test {
-protected:
-    QuietPrompts Prompts;
-    Preferences Settings = [] {
-        Preferences preferences;
-        preferences.MidiInDevice = QString::fromLatin1(BuiltInEmulatorName);
-        preferences.MidiOutDevice = preferences.MidiInDevice;
-        preferences.TransferRetries = 0;
-        preferences.BackupBeforeSend = false;
-        preferences.VerifyAfterSend = false;
-        return preferences;
-    }();
-    BuiltInEmulatorBackend* Instrument = nullptr;
-    InstrumentLink Link;
-    EditorModel Model{&Link.Port(), &Prompts};
-    EditSteps Steps{Model};
-    LibraryRecorder Library{Prompts, QString()};
-
-    // The instrument takes answerDelay for each answer.
-    explicit EditingLayer(std::chrono::milliseconds answerDelay = {})
-        : Link(Backends(answerDelay), &Prompts, Settings, false) {
-        Link.Attach(Model);
-        Steps.Restart();
-    }
-
-    std::vector<std::unique_ptr<MidiBackend>> Backends(std::chrono::milliseconds answerDelay) {
-        auto backend = std::make_unique<BuiltInEmulatorBackend>(EmulatorFaults{}, answerDelay);
-        Instrument = backend.get();
-        std::vector<std::unique_ptr<MidiBackend>> backends;
-        backends.push_back(std::move(backend));
-        return backends;
-    }
-
-    TPerfBank& Bank(int bankNo = 1) { return *Model.State().BankEntry(bankNo).Bank; }
-    PerformanceRecord Slot(int bankNo, int slot) {
-        PerformanceRecord record{};
-        Bank(bankNo).CopyOut(slot, record);
-        return record;
-    }
-};
 
 TEST_F(EditingLayer, EveryWriteToABankIsAnnouncedWithWhatChanged) {
     QSignalSpy parameters(&Model, &EditorModel::ParameterChanged);

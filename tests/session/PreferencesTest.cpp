@@ -96,6 +96,7 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     saved.VerifyAfterSend = false;
     saved.RestoreSession = false;
     saved.Zoom = 175;
+    saved.ExploreLocks = QStringLiteral("layer2,FilterCutoff");
     {
         QSettings settings(Path, QSettings::IniFormat);
         SavePreferences(saved, settings);
@@ -122,6 +123,9 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     EXPECT_FALSE(loaded.VerifyAfterSend);
     EXPECT_EQ(raw.value(QStringLiteral("Zq4n/Zoom")), QVariant(QStringLiteral("175")));
     EXPECT_EQ(loaded.Zoom, 175);
+    EXPECT_EQ(raw.value(QStringLiteral("Zq4n/ExploreLocks")),
+              QVariant(QStringLiteral("layer2,FilterCutoff")));
+    EXPECT_EQ(loaded.ExploreLocks, saved.ExploreLocks);
 }
 
 TEST_F(PreferencesTest, UserStoreLivesUnderTheConfigurationFolder) {
