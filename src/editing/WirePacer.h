@@ -10,12 +10,13 @@
 #include "ParameterCatalogue.h"
 #include "PerformanceRecord.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace sonvirelle {
@@ -36,7 +37,10 @@ public:
     void WriteQuietly(const std::function<void()>& write);
     // Sends the edited performance's parameter (index as its setter takes it) when there is room.
     void Mark(Param param, int index);
-    // Marks every parameter in which the edited performance now differs from before.
+    // Sends the edited performance's name when there is room.
+    void MarkName();
+    // Marks every parameter (and the name) in which the edited performance now differs from
+    // before.
     void MarkDifferences(const PerformanceRecord& before);
     // Sends everything marked now, whatever the wire's rate (before a transfer or a close).
     void Flush();
@@ -53,23 +57,31 @@ signals:
 
 private:
     struct Marked {
-        Param Parameter;
-        int Index;
+        Param Parameter = Param::Category;
+        int Index = 0;
+        bool Name = false; // the name, not a parameter
         bool operator==(const Marked&) const = default;
     };
+    struct Handed {
+        qint64 AtNs;
+        int Bytes;
+    };
+    void Add(const Marked& marked);
     void SendDue();
-    void SendOne(const Marked& marked);
-    void SendWhole();
-    int PendingBytes() const;
-    void Refill();
+    // Hands the frames of send to the port and notes their bytes.
+    void Hand(const std::function<void()>& send);
+    int BytesOf(const Marked& marked) const;
+    // Whether bytes more fit into the last second's share of the wire; if not, when they will.
+    qint64 WaitNsFor(int bytes, qint64 nowNs);
 
     EditorModel& Model;
     const int BytesPerSecond;
     std::vector<Marked> Pending; // oldest first, each once
     bool WholePending = false;
-    double Budget = 0;           // bytes the wire can take now; negative after a burst
-    qint64 LastRefillMs = 0;
+    std::deque<Handed> LastSecond; // what was handed to the port within the last second
+    qint64 WireFreeAtNs = 0;       // when the cable has carried everything handed so far
     std::int64_t Sent = 0;
+    QElapsedTimer Clock;
     QTimer Tick;
 };
 

@@ -6,6 +6,7 @@
 #include "Compare.h"
 #include "EditSteps.h"
 #include "EditorModel.h"
+#include "EventLoopWait.h"
 #include "InstrumentLink.h"
 #include "LibraryRecorder.h"
 #include "Preferences.h"
@@ -41,15 +42,7 @@ public:
 };
 
 bool WaitFor(const std::function<bool()>& done, qint64 ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return testing::WaitUntil(done, std::chrono::milliseconds(ms));
 }
 
 // The editing layer as the window makes it, on the built-in instrument.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventLoopWait.h"
 #include "MidiPrompts.h"
 #include "TVurxMidiPort.h"
 
@@ -17,15 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 // Runs the event loop until the condition holds or the time is up; true if it held.
 inline bool WaitFor(const std::function<bool()>& condition,
                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeout.count()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return WaitUntil(condition, timeout);
 }
 
 class CapturingPrompts : public MidiPrompts {

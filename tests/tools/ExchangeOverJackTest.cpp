@@ -2,6 +2,7 @@
 // real JACK server: the editor's port or sonvirelle-cli on one side, zq4n-emulator on the other.
 
 #include "ChildProcess.h"
+#include "EventLoopWait.h"
 #include "JackMidiBackend.h"
 #include "TPerfBank.h"
 #include "TVurxMidiPort.h"
@@ -29,15 +30,7 @@ using BankMemory = std::array<PerformanceRecord, BankSize>;
 constexpr std::string_view StateSignature = "ZQ4NEMU1";
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return sonvirelle::testing::WaitUntil(condition, std::chrono::milliseconds(milliseconds));
 }
 
 std::string ReadText(const fs::path& path) {
