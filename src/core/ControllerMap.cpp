@@ -284,14 +284,14 @@ ControllerOutcome ControllerMap::Take(std::span<const std::uint8_t> message,
             if (heard->Kind == Part::Value) {
                 live.Pressed = down;
             }
-            return pressedNow ? ControllerOutcome(*action) : ControllerOutcome{};
+            return pressedNow ? ControllerOutcome(*action) : ControllerOutcome(Absorbed{});
         }
         const auto& target = std::get<ParameterTarget>(mapping.Target);
         const ParameterDescriptor& row = Describe(target.Parameter);
         const int current = ReadParameter(edited, row, target.Index);
         const auto value = ValueOf(mapping, live, *heard, current);
         if (!value) {
-            return {};
+            return Absorbed{};
         }
         const bool stepwise = IsRelative(mapping.Mode) || heard->Kind == Part::Increment ||
                               heard->Kind == Part::Decrement;
@@ -305,7 +305,7 @@ ControllerOutcome ControllerMap::Take(std::span<const std::uint8_t> message,
             const bool passed = live.Last && (*live.Last - current) * (*value - current) <= 0;
             if (!near && !passed) {
                 live.Last = *value;
-                return {};
+                return Absorbed{};
             }
             live.TakenOver = true;
             live.Last.reset();

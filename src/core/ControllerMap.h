@@ -56,13 +56,18 @@ struct ControllerMapping {
     bool operator==(const ControllerMapping&) const = default;
 };
 
-// What one incoming message asks for: nothing, a parameter at a new value, or an action.
+// What one incoming message asks for: nothing (no mapping has its controller), nothing though
+// mapped (held back for takeover, a button let go, half of a pair), a parameter at a new value,
+// or an action.
+struct Absorbed {
+    bool operator==(const Absorbed&) const = default;
+};
 struct ParameterMove {
     ParameterTarget Target;
     int Value = 0;
     bool operator==(const ParameterMove&) const = default;
 };
-using ControllerOutcome = std::variant<std::monostate, ParameterMove, ControllerAction>;
+using ControllerOutcome = std::variant<std::monostate, Absorbed, ParameterMove, ControllerAction>;
 
 // The names the mappings file and the mapping page use.
 std::string_view ModeName(ControllerMode mode);

@@ -142,8 +142,8 @@ TEST(ControllerMap, SoftTakeoverWaitsUntilTheKnobPassesTheValue) {
     Edited edited;
     edited.Set(Param::FilterCutoff, 2, 80);
     // Newly mapped: the knob at 20 does not pull the sound down to it.
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(map.Take(Cc(1, 74, 20), edited.Record)));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(map.Take(Cc(1, 74, 70), edited.Record)));
+    EXPECT_TRUE(std::holds_alternative<Absorbed>(map.Take(Cc(1, 74, 20), edited.Record)));
+    EXPECT_TRUE(std::holds_alternative<Absorbed>(map.Take(Cc(1, 74, 70), edited.Record)));
     // From 70 to 85 it passes 80: taken over, and from then on it follows.
     EXPECT_EQ(map.Take(Cc(1, 74, 85), edited.Record),
               ControllerOutcome(ParameterMove{Cutoff2, 85}));
@@ -153,7 +153,7 @@ TEST(ControllerMap, SoftTakeoverWaitsUntilTheKnobPassesTheValue) {
     // Another performance: held again, from above this time; reaching the value exactly takes.
     edited.Set(Param::FilterCutoff, 2, 40);
     map.ArmTakeover();
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(map.Take(Cc(1, 74, 90), edited.Record)));
+    EXPECT_TRUE(std::holds_alternative<Absorbed>(map.Take(Cc(1, 74, 90), edited.Record)));
     EXPECT_EQ(map.Take(Cc(1, 74, 40), edited.Record),
               ControllerOutcome(ParameterMove{Cutoff2, 40}));
 
@@ -171,8 +171,9 @@ TEST(ControllerMap, ButtonsActWhenPressedOnly) {
     const PerformanceRecord record{};
     const ControllerOutcome next = ControllerAction::NextPerformance;
     EXPECT_EQ(map.Take(Cc(1, 64, 127), record), next);
-    EXPECT_EQ(map.Take(Cc(1, 64, 127), record), ControllerOutcome{}); // still held
-    EXPECT_EQ(map.Take(Cc(1, 64, 0), record), ControllerOutcome{});
+    EXPECT_EQ(map.Take(Cc(1, 64, 127), record), ControllerOutcome(Absorbed{})); // still held
+    EXPECT_EQ(map.Take(Cc(1, 64, 0), record), ControllerOutcome(Absorbed{}));
+    EXPECT_EQ(map.Take(Cc(1, 65, 0), record), ControllerOutcome{}) << "not mapped";
     EXPECT_EQ(map.Take(Cc(1, 64, 100), record), next);
     map.Take(Cc(1, 99, 5), record);
     map.Take(Cc(1, 98, 9), record);
