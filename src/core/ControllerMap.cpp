@@ -134,6 +134,13 @@ void ControllerMap::Remove(std::size_t position) {
     }
 }
 
+void ControllerMap::SetMode(std::size_t position, ControllerMode mode) {
+    if (position < List.size()) {
+        List[position].Mode = mode;
+        States[position] = Live{.TakenOver = false};
+    }
+}
+
 bool ControllerMap::Forget(const ControllerTarget& target) {
     bool found = false;
     for (std::size_t position = List.size(); position-- > 0;) {

@@ -87,6 +87,7 @@ public:
     // does one thing, a control follows one controller. The new mapping waits for takeover.
     void Add(const ControllerMapping& mapping);
     void Remove(std::size_t position);
+    void SetMode(std::size_t position, ControllerMode mode);
     // Removes the mappings of a target; false when there was none.
     bool Forget(const ControllerTarget& target);
     void Clear();

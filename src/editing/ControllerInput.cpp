@@ -174,6 +174,7 @@ void ControllerInput::Move(const ParameterMove& move) {
     Pacer.WriteQuietly(
         [&] { bank.SetParam(target.Parameter, perf, target.Index, target.AllLayers, move.Value); });
     Pacer.Mark(target.Parameter, target.AllLayers ? 0 : target.Index);
+    emit ParameterMoved(target);
 }
 
 void ControllerInput::Learn(const ControllerTarget& target, const QString& what) {
@@ -207,9 +208,7 @@ void ControllerInput::SetMode(std::size_t position, ControllerMode mode) {
     if (position >= Mappings.Mappings().size()) {
         return;
     }
-    ControllerMapping mapping = Mappings.Mappings()[position];
-    mapping.Mode = mode;
-    Mappings.Add(mapping);
+    Mappings.SetMode(position, mode);
     Save();
 }
 

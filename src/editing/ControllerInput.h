@@ -85,6 +85,8 @@ public:
 
 signals:
     void Status(const QString& line1, const QString& line2);
+    // A mapped controller set a parameter of the performance being edited.
+    void ParameterMoved(const sonvirelle::ParameterTarget& target);
     // A button or foot switch mapped to an action was pressed.
     void Action(sonvirelle::ControllerAction action);
     // The mappings changed (learned, forgotten, removed, a mode changed).

@@ -2,6 +2,7 @@
 
 #include "CommonArea.h"
 #include "ControlAccess.h"
+#include "ControllerCommands.h"
 #include "DataFiles.h"
 #include "DefaultMidiBackends.h"
 #include "EditSteps.h"
@@ -101,6 +102,8 @@ void TMainWindow::CreateAreaParts() {
     Areas.Library = std::make_unique<EditorLibrary>(*Areas.Context, *Editing.Recorder);
     Areas.Context->LibraryItem = Areas.Library.get();
     Areas.Keyboard = std::make_unique<OnScreenKeyboard>(Pages, Link());
+    Areas.Controllers =
+        std::make_unique<ControllerCommands>(*Areas.Context, ControllerMappingsFile::DefaultPath());
     Editing.Steps->Restart();
     AddHistoryMenu();
 }
