@@ -28,7 +28,7 @@ struct ModeChoice {
 };
 constexpr std::array<ModeChoice, 4> ModeChoices{{
     {ControllerMode::Absolute, "Absolute"},
-    {ControllerMode::RelativeTwos, "Relative (two's complement)"},
+    {ControllerMode::RelativeTwos, "Relative (2's complement)"},
     {ControllerMode::RelativeOffset64, "Relative (offset 64)"},
     {ControllerMode::FourteenBit, "14-bit"},
 }};
@@ -81,7 +81,7 @@ void ControllerMappingsWindow::BuildControls(QWidget& panel) {
     ToolWindowStyle::PrepareList(*Table);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->horizontalHeader()->resizeSection(ColumnController, 130);
-    Table->horizontalHeader()->resizeSection(ColumnMode, 190);
+    Table->horizontalHeader()->resizeSection(ColumnMode, 200);
     Table->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(Table, 1);
 

@@ -212,6 +212,37 @@ TEST_F(ControllerCommandsTest, TheMappingPageListsChangesAndRemovesMappingsAtEve
     EXPECT_EQ(list.item(0, 2)->text(), QStringLiteral("Undo"));
 }
 
+// SONVIRELLE_SHOTS=<folder> keeps the page as the README shows it.
+TEST_F(ControllerCommandsTest, PicturesTheMappingPage) {
+    const QString shots = qEnvironmentVariable("SONVIRELLE_SHOTS");
+    if (shots.isEmpty()) {
+        GTEST_SKIP() << "no SONVIRELLE_SHOTS folder";
+    }
+    const struct {
+        ControllerTarget Target;
+        Bytes Message;
+    } learned[] = {
+        {ParameterTarget{Param::FilterCutoff, 1, true}, Cc(1, 74, 0)},
+        {ParameterTarget{Param::FilterResonance, 1, true}, Cc(1, 71, 0)},
+        {ParameterTarget{Param::LFOSpeed, 2, false}, Cc(1, 76, 0)},
+        {ParameterTarget{Param::ArpTempo, 0, false}, Cc(1, 16, 0)},
+        {ParameterTarget{Param::MasterVolume, 0, false}, Cc(1, 7, 0)},
+        {ControllerAction::NextPerformance, Cc(16, 64, 127)},
+        {ControllerAction::PreviousPerformance, Cc(16, 67, 127)},
+    };
+    for (const auto& mapping : learned) {
+        Input().Learn(mapping.Target, QString());
+        Play(mapping.Message);
+    }
+    Input().SetMode(2, ControllerMode::RelativeTwos);
+    Input().SetMode(3, ControllerMode::FourteenBit);
+    Commands().ShowMappings();
+    ControllerMappingsWindow& page = *Commands().MappingsWindow();
+    page.List().selectRow(2);
+    QTest::qWait(50); // the list lays out its choosers
+    ASSERT_TRUE(page.grab().save(QDir(shots).filePath(QStringLiteral("controller-mappings.png"))));
+}
+
 // A file of another program's or a crash's making does not stop the editor.
 class DamagedMappings : public ControllerCommandsTest {
 protected:
