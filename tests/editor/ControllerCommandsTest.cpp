@@ -84,6 +84,7 @@ TEST_F(ControllerCommandsTest, LearnsByARightClickAndAKnobMoveAtEveryZoom) {
     for (int zoom = MinZoom; zoom <= MaxZoom; zoom += ZoomStep) {
         SCOPED_TRACE(zoom);
         Window->SetZoomPercent(zoom);
+        ASSERT_EQ(Window->ZoomPercent(), zoom) << "run with the two-screens configuration";
         const int cc = 20 + zoom / ZoomStep;
         RightClickAndChoose(knob, QStringLiteral("Learn controller"));
         EXPECT_TRUE(Input().Learning());
@@ -188,6 +189,7 @@ TEST_F(ControllerCommandsTest, TheMappingPageListsChangesAndRemovesMappingsAtEve
     for (int zoom = MinZoom; zoom <= MaxZoom; zoom += ZoomStep) {
         SCOPED_TRACE(zoom);
         Window->SetZoomPercent(zoom);
+        ASSERT_EQ(Window->ZoomPercent(), zoom) << "run with the two-screens configuration";
         page.Refresh();
         const QFontMetrics metrics(list.font());
         for (int row = 0; row < list.rowCount(); ++row) {
