@@ -4,12 +4,12 @@
 #include "ControllerCommands.h"
 #include "AreaTestSupport.h"
 #include "ControllerMappingsWindow.h"
+#include "ControllerTestSupport.h"
 #include "DataPaths.h"
 #include "FileBytes.h"
 #include "LayerArea.h"
 
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -20,8 +20,7 @@ namespace sonvirelle::testing {
 namespace {
 
 Bytes Cc(int channel, int number, int value) {
-    return {static_cast<std::uint8_t>(0xB0 + channel - 1), static_cast<std::uint8_t>(number),
-            static_cast<std::uint8_t>(value)};
+    return ControlChange(channel, number, value);
 }
 
 // The window's own mappings file starts empty for every test.
@@ -44,29 +43,6 @@ protected:
     void Play(const Bytes& message) { Input().Take(message); }
     int LfoSpeed(int layer = 1) { return Bank().GetLFOSpeed(Perf(), layer); }
 
-    // A right click on a control, as the musician makes it, and the item of that menu.
-    void RightClickAndChoose(QWidget& control, const QString& item) {
-        bool chosen = false;
-        QStringList offered;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction* action : menu->actions()) {
-                offered << action->text();
-                if (action->text() == item) {
-                    chosen = true;
-                    menu->close();
-                    action->trigger();
-                    return;
-                }
-            }
-            menu->close();
-        });
-        const QPoint at = control.rect().center();
-        QContextMenuEvent press(QContextMenuEvent::Mouse, at, control.mapToGlobal(at));
-        QApplication::sendEvent(&control, &press);
-        ASSERT_TRUE(chosen) << item.toStdString() << " not in " << offered.join(", ").toStdString();
-    }
     QStringList MenuOver(QWidget* control) {
         Window->ContextMenu().Control = control;
         QMenu menu;
