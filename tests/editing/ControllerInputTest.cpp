@@ -4,6 +4,7 @@
 #include "ControllerInput.h"
 #include "BuiltInEmulatorBackend.h"
 #include "EditSteps.h"
+#include "EditingTestSupport.h"
 #include "EditorModel.h"
 #include "InstrumentLink.h"
 #include "LibraryRecorder.h"
@@ -30,29 +31,10 @@
 namespace sonvirelle {
 namespace {
 
+using testing::QuietPrompts;
+using testing::WaitFor;
+
 using Bytes = std::vector<std::uint8_t>;
-
-class QuietPrompts : public UserPrompts {
-public:
-    QStringList Errors;
-    void ShowBankError(const std::string& text) override { Errors << QString::fromStdString(text); }
-    bool ConfirmOverwrite(const std::string&) override { return true; }
-    void ShowMidiError(const QString& text) override { Errors << text; }
-    void ShowError(const QString& text, const QString&) override { Errors << text; }
-    bool AskYesNo(const QString&, const QString&) override { return true; }
-};
-
-bool WaitFor(const std::function<bool()>& done, qint64 ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 void Pause(qint64 ms) {
     QElapsedTimer clock;

@@ -5,6 +5,7 @@
 #include "BuiltInEmulatorBackend.h"
 #include "Compare.h"
 #include "EditSteps.h"
+#include "EditingTestSupport.h"
 #include "EditorModel.h"
 #include "EventLoopWait.h"
 #include "InstrumentLink.h"
@@ -29,21 +30,8 @@
 namespace sonvirelle {
 namespace {
 
-class QuietPrompts : public UserPrompts {
-public:
-    QStringList Errors;
-    bool Answer = true;
-
-    void ShowBankError(const std::string& text) override { Errors << QString::fromStdString(text); }
-    bool ConfirmOverwrite(const std::string&) override { return true; }
-    void ShowMidiError(const QString& text) override { Errors << text; }
-    void ShowError(const QString& text, const QString&) override { Errors << text; }
-    bool AskYesNo(const QString&, const QString&) override { return Answer; }
-};
-
-bool WaitFor(const std::function<bool()>& done, qint64 ms = 5000) {
-    return testing::WaitUntil(done, std::chrono::milliseconds(ms));
-}
+using testing::QuietPrompts;
+using testing::WaitFor;
 
 // The editing layer as the window makes it, on the built-in instrument.
 class EditingLayer : public ::testing::Test {
