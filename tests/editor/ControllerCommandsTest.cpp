@@ -8,6 +8,7 @@
 #include "DataPaths.h"
 #include "FileBytes.h"
 #include "LayerArea.h"
+#include "PerformanceComparison.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -188,6 +189,37 @@ TEST_F(ControllerCommandsTest, TheMappingPageListsChangesAndRemovesMappingsAtEve
     page.RemoveSelected();
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.item(0, 2)->text(), QStringLiteral("Undo"));
+}
+
+// Compare and undo from buttons, as Ctrl+K and Ctrl+Z do.
+class ControllerActions : public AreaWindowTest<LayerArea, PerformanceComparison> {
+protected:
+    NoMappings Fresh;
+    ControllerInput& Input() { return Window->Controllers().Input(); }
+    void Press(int cc) {
+        Input().Take(Cc(1, cc, 127));
+        Input().Take(Cc(1, cc, 0));
+    }
+};
+
+TEST_F(ControllerActions, CompareAndUndoFromButtons) {
+    Input().Learn(ControllerAction::Compare, QString());
+    Press(80);
+    Input().Learn(ControllerAction::Undo, QString());
+    Press(81);
+    const int original = Bank().GetLFOSpeed(Perf(), 1);
+    TurnKnob("PotiLFOSpeed", original == 100 ? 30 : 100);
+    const int edited = Bank().GetLFOSpeed(Perf(), 1);
+
+    Press(80);
+    EXPECT_EQ(Bank().GetLFOSpeed(Perf(), 1), original);
+    QTRY_COMPARE(Line("LCDPerformance", 2), PerformanceComparison::OriginalLine);
+    Press(80);
+    EXPECT_EQ(Bank().GetLFOSpeed(Perf(), 1), edited);
+
+    Press(81);
+    EXPECT_EQ(Bank().GetLFOSpeed(Perf(), 1), original);
+    QTRY_COMPARE(Get<TVurxPoti>("PotiLFOSpeed").Position(), original);
 }
 
 // SONVIRELLE_SHOTS=<folder> keeps the page as the README shows it.
