@@ -5,10 +5,14 @@
 #include "ControllerTestSupport.h"
 #include "DataPaths.h"
 #include "LayerArea.h"
+#include "TPerfBank.h"
+#include "UserBankTransfers.h"
 #include "WindowOverJack.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <numeric>
 
 #include <RtMidi.h>
 
@@ -58,7 +62,7 @@ protected:
 
     ControllerInput& Input() { return Window->Controllers().Input(); }
     void Play(Bytes message) { Keys->sendMessage(&message); }
-    int OnInstrument(Param param, int layer) {
+    int InstrumentValue(Param param, int layer) {
         return EditBuffer()[static_cast<std::size_t>(Describe(param).RecordOffset(layer))];
     }
     // SysEx bytes the instrument has heard so far.
@@ -95,8 +99,8 @@ TEST_F(ControllerOverJack, PlayingPassesThroughAndALearnedKnobTurnsTheInstrument
               (ControllerSource{1, false, 21}));
     const int held = Window->State().ActiveBank().GetLFOSpeed(Window->State().ActPerf, 1);
     Play(ControlChange(1, 21, held)); // caught where the performance stands
-    ASSERT_TRUE(
-        WaitFor([&] { return OnInstrument(Param::LFOSpeed, 1) == held; }, std::chrono::seconds(2)));
+    ASSERT_TRUE(WaitFor([&] { return InstrumentValue(Param::LFOSpeed, 1) == held; },
+                        std::chrono::seconds(2)));
 
     // The editor's part (arrival on the controller input to the change handed to the
     // instrument's output) within 20 ms; end to end within that and the two JACK periods the
@@ -121,7 +125,7 @@ TEST_F(ControllerOverJack, PlayingPassesThroughAndALearnedKnobTurnsTheInstrument
     };
     clock.start();
     Play(ControlChange(1, 21, wanted));
-    ASSERT_TRUE(WaitFor([&] { return OnInstrument(Param::LFOSpeed, 1) == wanted; },
+    ASSERT_TRUE(WaitFor([&] { return InstrumentValue(Param::LFOSpeed, 1) == wanted; },
                         std::chrono::seconds(2)));
     const double endToEndMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     ASSERT_GE(arrivedNs, 0);
@@ -158,7 +162,7 @@ TEST_F(ControllerOverJack, ASweepEndsWithTheLastValueAndNeverOutrunsTheCable) {
     ASSERT_TRUE(WaitFor(
         [&] {
             for (int layer = 1; layer <= LayerCount; ++layer) {
-                if (OnInstrument(Param::LFOSpeed, layer) != 127) {
+                if (InstrumentValue(Param::LFOSpeed, layer) != 127) {
                     return false;
                 }
             }
@@ -172,6 +176,44 @@ TEST_F(ControllerOverJack, ASweepEndsWithTheLastValueAndNeverOutrunsTheCable) {
     EXPECT_GT(bytes, 0u);
     RecordProperty("sweep_bytes", static_cast<int>(bytes));
     RecordProperty("sweep_ms", static_cast<int>(seconds * 1000));
+}
+
+// Notes, bends and pedal played all through a whole-bank send reach the instrument between its
+// frames: every slot arrives byte for byte.
+TEST_F(ControllerOverJack, PlayingDuringABankSendLeavesTheBankIntact) {
+    Window->Prefs().BackupBeforeSend = false;
+    Window->Prefs().VerifyAfterSend = false;
+    TPerfBank& bank = Window->State().ActiveBank();
+    for (int slot = 0; slot < BankSize; ++slot) {
+        bank.SetLFOSpeed(slot, 1 + slot % LayerCount, false, slot);
+        bank.SetPerfName(slot, "Gig " + std::to_string(slot));
+    }
+    std::vector<int> all(BankSize);
+    std::iota(all.begin(), all.end(), 0);
+    Window->Transfers().Send(1, all);
+    ASSERT_TRUE(Window->Transfers().Running());
+    const std::size_t heardBefore = Heard.Count();
+    int played = 0;
+    while (Window->Transfers().Running()) {
+        const auto note = static_cast<std::uint8_t>(36 + played % 48);
+        Play({0x90, note, 100});
+        Play({0xE0, 0, static_cast<std::uint8_t>(played % 128)});
+        Play(ControlChange(1, 64, played % 2 == 0 ? 127 : 0));
+        Play({0x80, note, 0});
+        ++played;
+        Pause(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join("; ").toStdString();
+    EXPECT_GT(played, 100);
+    EXPECT_TRUE(WaitFor([&] { return HeardMessage({0x80, 36, 0}); }, std::chrono::seconds(2)));
+    EXPECT_GT(Heard.Count() - heardBefore, static_cast<std::size_t>(played))
+        << "the notes reached the instrument meanwhile";
+    const UserBankMemory onInstrument = OnInstrument(1);
+    for (int slot = 0; slot < BankSize; ++slot) {
+        PerformanceRecord record{};
+        bank.CopyOut(slot, record);
+        EXPECT_EQ(onInstrument[static_cast<std::size_t>(slot)], record) << "slot " << slot;
+    }
 }
 
 } // namespace
