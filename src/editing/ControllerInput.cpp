@@ -54,6 +54,7 @@ ControllerInput::ControllerInput(EditorModel& model, InstrumentLink& link, EditS
     TVurxMidiPort& port = *ControllerPort;
     port.SetMidiTrayIcon(false); // the instrument's port shows the activity
     port.OwnPortsFor = "controller";
+    port.AwaitAbsentInput = true;
     port.OnWireMessage = [this](MidiDirection direction, std::span<const std::uint8_t> message) {
         if (direction == MidiDirection::In) {
             Take(message);

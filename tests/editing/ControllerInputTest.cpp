@@ -227,6 +227,28 @@ TEST_F(ControllerInputTest, AnUnpluggedControllerLetsItsNotesGoAndIsOpenedAgainW
     EXPECT_EQ(ShortSent(), (std::vector<Bytes>{{0x90, 62, 100}}));
 }
 
+TEST_F(ControllerInputTest, AKeyboardPluggedInAfterTheStartIsOpenedWhenItAppears) {
+    {
+        std::lock_guard hold(Keyboard->Lock);
+        Keyboard->Present = false;
+    }
+    Input.reset();
+    std::vector<std::unique_ptr<MidiBackend>> backends;
+    backends.push_back(std::make_unique<KeysBackend>(Keyboard));
+    Input = std::make_unique<ControllerInput>(Model, Link, Steps, Pacer, Settings,
+                                              std::move(backends), MappingsPath);
+    EXPECT_FALSE(Input->DeviceOpen());
+    EXPECT_EQ(Input->Device(), QString::fromLatin1(Keys::Name)) << "the choice is kept";
+    {
+        std::lock_guard hold(Keyboard->Lock);
+        Keyboard->Present = true;
+    }
+    ASSERT_TRUE(WaitFor([&] { return Input->DeviceOpen(); }));
+    Sent.clear();
+    Play({{0x90, 64, 90}});
+    EXPECT_EQ(ShortSent(), (std::vector<Bytes>{{0x90, 64, 90}}));
+}
+
 TEST_F(ControllerInputTest, AMappedKnobSetsTheParameterThroughTheModelOneStepAGesture) {
     Bank().SetFilterCutoff(Model.State().ActPerf, 1, false, 64);
     Map({3, false, 74}, ControllerMode::Absolute, Cutoff1);
