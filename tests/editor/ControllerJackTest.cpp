@@ -80,6 +80,16 @@ protected:
 };
 
 TEST_F(ControllerOverJack, PlayingPassesThroughAndALearnedKnobTurnsTheInstrumentAtOnce) {
+    // One client: the keyboard's port beside the instrument's.
+    const std::string client = Window->Port().DeviceSources().front()->OwnClientName();
+    jack_client_t* probe =
+        jack_client_open(UniqueName("probe").c_str(), JackNoStartServer, nullptr);
+    ASSERT_NE(probe, nullptr);
+    for (const char* own : {":controller in", ":instrument out"}) {
+        EXPECT_NE(jack_port_by_name(probe, (client + own).c_str()), nullptr) << client << own;
+    }
+    jack_client_close(probe);
+
     Play({0x93, 60, 100});
     Play({0xE3, 0x00, 0x50});
     Play(ControlChange(4, 64, 127));
