@@ -1,6 +1,8 @@
 #include "EditorStage.h"
 
 #include "AreaContext.h"
+#include "ControllerCommands.h"
+#include "DataPaths.h"
 #include "LibraryWindow.h"
 #include "StageView.h"
 #include "TVurxMidiPort.h"
@@ -82,6 +84,23 @@ void EditorStage::Leave() {
         Stage->hide();
         Editor.View.Widget().activateWindow();
     }
+}
+
+bool EditorStage::TakeStep(int step) {
+    if (Stage == nullptr || !Stage->isVisible()) {
+        return false;
+    }
+    step > 0 ? Stage->Next() : Stage->Previous();
+    return true;
+}
+
+std::unique_ptr<ControllerCommands> AddPlayingLive(AreaContext& editor, EditSteps& steps,
+                                                   QObject* parent) {
+    auto* stage = new EditorStage(editor, steps, parent);
+    auto controllers =
+        std::make_unique<ControllerCommands>(editor, DataPaths::ControllerMappingsPath());
+    controllers->StageStep = [stage](int step) { return stage->TakeStep(step); };
+    return controllers;
 }
 
 } // namespace sonvirelle

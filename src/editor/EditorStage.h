@@ -4,8 +4,11 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace sonvirelle {
 
+class ControllerCommands;
 class StageView;
 struct AreaContext;
 
@@ -24,6 +27,8 @@ public:
     // F11: the stage view with the set being played, or else the one played last.
     void Show();
     void Leave();
+    // A foot switch's next (1) or previous (-1): taken while the stage view is shown.
+    bool TakeStep(int step);
 
     SetListPlayer& Player() { return Playing; }
     StageView* View() { return Stage; }
@@ -35,5 +40,10 @@ private:
     SetListPlayer Playing;
     StageView* Stage = nullptr;
 };
+
+// The controller keyboard and the stage view, joined: a foot switch mapped to next or previous
+// steps through the set list while the stage view is shown, and through the bank otherwise.
+std::unique_ptr<ControllerCommands> AddPlayingLive(AreaContext& editor, EditSteps& steps,
+                                                   QObject* parent);
 
 } // namespace sonvirelle

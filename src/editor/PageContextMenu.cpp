@@ -24,7 +24,8 @@ void PageContextMenu::Fill(QMenu& menu) const {
     }
 }
 
-void PageContextMenu::Open(QWidget& widget, const QPoint& at) const {
+void PageContextMenu::Open(QWidget& widget, const QPoint& at) {
+    Control = widget.childAt(at);
     QMenu menu(&widget);
     Fill(menu);
     if (!menu.isEmpty()) {

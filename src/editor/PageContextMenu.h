@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
 
 class QMenu;
 class QPoint;
-class QWidget;
 
 namespace sonvirelle {
 
@@ -24,8 +25,11 @@ public:
     // Builds the menu from the sections; empty when no section had an item.
     void Fill(QMenu& menu) const;
 
+    // The control under the pointer when the menu opened; none over a page's background.
+    QPointer<QWidget> Control;
+
 private:
-    void Open(QWidget& widget, const QPoint& at) const;
+    void Open(QWidget& widget, const QPoint& at);
 
     std::vector<Section> Sections;
 };

@@ -2,6 +2,7 @@
 
 #include "CommonArea.h"
 #include "ControlAccess.h"
+#include "ControllerCommands.h"
 #include "DataFiles.h"
 #include "DefaultMidiBackends.h"
 #include "EditSteps.h"
@@ -106,7 +107,7 @@ void TMainWindow::CreateAreaParts() {
     Areas.Keyboard = std::make_unique<OnScreenKeyboard>(Pages, Link());
     Areas.Context->PacerItem = Editing.Pacer.get();
     Areas.Context->KeyboardItem = Areas.Keyboard.get();
-    new EditorStage(*Areas.Context, *Editing.Steps, this);
+    Areas.Controllers = AddPlayingLive(*Areas.Context, *Editing.Steps, this);
     Editing.Steps->Restart();
     AddHistoryMenu();
 }
@@ -114,9 +115,9 @@ void TMainWindow::CreateAreaParts() {
 // The window shows what the editing layer announces.
 void TMainWindow::FollowEditingLayer() {
     connect(Editing.Model.get(), &EditorModel::Status, this, &TMainWindow::ShowStatus);
-    connect(Editing.Model.get(), &EditorModel::MarksChanged, this, [this] { RefreshTitle(); });
-    connect(Editing.Model.get(), &EditorModel::PerformanceSelected, this,
-            [this] { RefreshTitle(); });
+    EditorModel* model = Editing.Model.get();
+    connect(model, &EditorModel::MarksChanged, this, &TMainWindow::RefreshTitle);
+    connect(model, &EditorModel::PerformanceSelected, this, &TMainWindow::RefreshTitle);
     if (!Environment.BackupFolder.isEmpty()) {
         Model().OnBeforeOverwrite = [this](const std::string& file) { KeepReplacedFile(file); };
     }
@@ -281,24 +282,18 @@ void TMainWindow::RefreshPageArt() {
 }
 
 void TMainWindow::WireWindowControls() {
-    const auto onMouseUp = [this](const char* name, void (TMainWindow::*handler)()) {
-        Pages.Get<TVurxBtn>(name).OnMouseUp = [this, handler](TVurxBtn&, Qt::MouseButton,
-                                                              Qt::KeyboardModifiers, int,
-                                                              int) { (this->*handler)(); };
+    const auto onMouseUp = [this](const char* name, std::function<void()> action) {
+        Pages.Get<TVurxBtn>(name).OnMouseUp =
+            [action = std::move(action)](TVurxBtn&, Qt::MouseButton, Qt::KeyboardModifiers, int,
+                                         int) { action(); };
     };
-    onMouseUp("BtnPageBank", &TMainWindow::BtnPageBankMouseUp);
-    onMouseUp("BtnPagePerf", &TMainWindow::BtnPagePerfMouseUp);
-    onMouseUp("BtnGlobalHelp", &TMainWindow::BtnGlobalHelpMouseUp);
-    onMouseUp("BtnGlobalAbout", &TMainWindow::BtnGlobalAboutMouseUp);
-    onMouseUp("BtnGlobalExit", &TMainWindow::BtnGlobalExitMouseUp);
-    Pages.Get<TVurxBtn>("BtnGlobalPrefs").OnMouseUp = [this](TVurxBtn&, Qt::MouseButton,
-                                                             Qt::KeyboardModifiers, int, int) {
-        Panels.Open(EditorPage::Preferences);
-    };
-    Pages.Get<TVurxBtn>("BtnPrefsDone").OnMouseUp = [this](TVurxBtn&, Qt::MouseButton,
-                                                           Qt::KeyboardModifiers, int, int) {
-        Panels.Close(EditorPage::Preferences);
-    };
+    onMouseUp("BtnPageBank", [this] { BtnPageBankMouseUp(); });
+    onMouseUp("BtnPagePerf", [this] { BtnPagePerfMouseUp(); });
+    onMouseUp("BtnGlobalHelp", [this] { BtnGlobalHelpMouseUp(); });
+    onMouseUp("BtnGlobalAbout", [this] { BtnGlobalAboutMouseUp(); });
+    onMouseUp("BtnGlobalExit", [this] { BtnGlobalExitMouseUp(); });
+    onMouseUp("BtnGlobalPrefs", [this] { Panels.Open(EditorPage::Preferences); });
+    onMouseUp("BtnPrefsDone", [this] { Panels.Close(EditorPage::Preferences); });
     for (QWidget* widget : Panels.All()) {
         auto* page = static_cast<PageBackground*>(widget);
         PageMenu.Attach(*page);

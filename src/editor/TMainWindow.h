@@ -41,6 +41,7 @@
 
 namespace sonvirelle {
 
+class ControllerCommands;
 class EditSteps;
 class LibraryRecorder;
 class MidiMonitorWindow;
@@ -137,6 +138,7 @@ public:
     EditHistory& Steps() { return *Areas.History; }
     EditorLibrary& Library() { return *Areas.Library; }
     BankListViews& Lists() { return *Areas.Lists; }
+    ControllerCommands& Controllers() { return *Areas.Controllers; }
 
     void FindInstrument() { Link().FindInstrument(); }
     bool FindingInstrument() const { return Editing.Link->FindingInstrument(); }
@@ -183,6 +185,7 @@ private:
         EditHistory* History = nullptr;
         std::unique_ptr<EditorLibrary> Library;
         std::unique_ptr<OnScreenKeyboard> Keyboard;
+        std::unique_ptr<ControllerCommands> Controllers;
         std::vector<std::unique_ptr<EditorArea>> All;
     };
 

@@ -96,7 +96,7 @@ void TVurxMidiPort::SetMidiDevices(const QString& inName, const QString& outName
     if (!slow) {
         OpenInput(input);
         OpenOutput(output);
-        WatchDevices();
+        AwaitIfAbsent();
         return;
     }
     auto opening = std::make_shared<Opened>();
@@ -133,6 +133,7 @@ void TVurxMidiPort::SettleOpening() {
     opening->Worker.join();
     Adopt(std::move(opening->Input), std::move(opening->Output), opening->InputDevice,
           opening->OutputDevice);
+    AwaitIfAbsent();
     std::deque<std::vector<std::uint8_t>> waiting = std::exchange(WaitingToSend, {});
     for (const std::vector<std::uint8_t>& message : waiting) {
         SendNow(message);
@@ -143,6 +144,13 @@ void TVurxMidiPort::SettleOpening() {
     if (OnDevicesOpened) {
         OnDevicesOpened();
     }
+}
+
+void TVurxMidiPort::AwaitIfAbsent() {
+    if (AwaitAbsentInput && !Input && !InDeviceName.isEmpty()) {
+        InGone = true;
+    }
+    WatchDevices();
 }
 
 void TVurxMidiPort::Adopt(MidiOpening<MidiInputConnection> input,
@@ -174,7 +182,7 @@ void TVurxMidiPort::SetMidiInDevice(const QString& name) {
     InGone = false;
     InDeviceName = name;
     OpenInput();
-    WatchDevices();
+    AwaitIfAbsent();
 }
 
 void TVurxMidiPort::SetMidiOutDevice(const QString& name) {

@@ -70,6 +70,9 @@ public:
     // Every message handed to the open output, and every message from the open input before the
     // input filter, as it crosses; on the window's thread.
     TWireEvent OnWireMessage;
+    // A named input that is absent when it is set is looked for as one that has gone, and
+    // opened when it appears (a keyboard plugged in after the start).
+    bool AwaitAbsentInput = false;
     // An open device left the MIDI system (present false; the port closed it and sends nothing
     // there), or a device of its name came back and was opened again (present true).
     std::function<void(TVurxMidiPort& sender, bool input, bool present)> OnDeviceChange;
@@ -151,6 +154,7 @@ private:
     void Adopt(MidiOpening<MidiInputConnection> input, MidiOpening<MidiOutputConnection> output,
                const std::optional<Device>& inputDevice, const std::optional<Device>& outputDevice);
     void SettleOpening();
+    void AwaitIfAbsent();
     void SendNow(std::span<const std::uint8_t> message);
     std::optional<Device> FindCurrentDevice(const QString& name, bool input);
 

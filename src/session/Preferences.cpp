@@ -46,6 +46,7 @@ Preferences LoadPreferences(QSettings& settings) {
     settings.beginGroup(Group);
     loaded.MidiInDevice = settings.value(QStringLiteral("MidiInDevice")).toString();
     loaded.MidiOutDevice = settings.value(QStringLiteral("MidiOutDevice")).toString();
+    loaded.ControllerInDevice = settings.value(QStringLiteral("ControllerInDevice")).toString();
     loaded.ShowHints = ReadFlag(settings, QStringLiteral("ShowHints"), defaults.ShowHints);
     loaded.LongDelay = ReadFlag(settings, QStringLiteral("LongDelay"), defaults.LongDelay);
     loaded.RandomizeAEG = ReadFlag(settings, QStringLiteral("RandomizeAEG"), defaults.RandomizeAEG);
@@ -73,6 +74,7 @@ void SavePreferences(const Preferences& preferences, QSettings& settings) {
     settings.beginGroup(Group);
     settings.setValue(QStringLiteral("MidiInDevice"), preferences.MidiInDevice);
     settings.setValue(QStringLiteral("MidiOutDevice"), preferences.MidiOutDevice);
+    settings.setValue(QStringLiteral("ControllerInDevice"), preferences.ControllerInDevice);
     settings.setValue(QStringLiteral("ShowHints"), FlagText(preferences.ShowHints));
     settings.setValue(QStringLiteral("LongDelay"), FlagText(preferences.LongDelay));
     settings.setValue(QStringLiteral("RandomizeAEG"), FlagText(preferences.RandomizeAEG));

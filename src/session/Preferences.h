@@ -1,10 +1,11 @@
 #pragma once
 
-// The editor's own preferences: the two MIDI device names, hints, the long transfer pause, the
-// envelope groups the layer randomizer touches, how bank transfers protect the user's work,
-// finding the instrument and bringing back the last session. They live in an INI file under the
-// user's configuration folder (DataPaths::PreferencesPath), group "Zq4n", as string values,
-// booleans as "1" and "0", numbers in decimal.
+// The editor's own preferences: the MIDI device names (the instrument's two, the controller
+// keyboard's), hints, the long transfer pause, the envelope groups the layer randomizer touches,
+// how bank transfers protect the user's work, finding the instrument and bringing back the last
+// session. They live in an INI file under the user's configuration folder
+// (DataPaths::PreferencesPath), group "Zq4n", as string values, booleans as "1" and "0", numbers in
+// decimal.
 
 #include <QString>
 
@@ -15,6 +16,8 @@ namespace sonvirelle {
 struct Preferences {
     QString MidiInDevice;
     QString MidiOutDevice;
+    // The controller keyboard whose playing goes through to the instrument; empty for none.
+    QString ControllerInDevice;
     bool ShowHints = true;
     bool LongDelay = false;
     bool RandomizeAEG = false;

@@ -5,8 +5,8 @@
 
 #include "BuiltInEmulatorBackend.h"
 #include "EditSteps.h"
+#include "EditingTestSupport.h"
 #include "EditorModel.h"
-#include "EventLoopWait.h"
 #include "InstrumentLink.h"
 #include "LibraryRecorder.h"
 #include "Preferences.h"
@@ -25,21 +25,8 @@
 
 namespace sonvirelle {
 
-class QuietPrompts : public UserPrompts {
-public:
-    QStringList Errors;
-    bool Answer = true;
-
-    void ShowBankError(const std::string& text) override { Errors << QString::fromStdString(text); }
-    bool ConfirmOverwrite(const std::string&) override { return true; }
-    void ShowMidiError(const QString& text) override { Errors << text; }
-    void ShowError(const QString& text, const QString&) override { Errors << text; }
-    bool AskYesNo(const QString&, const QString&) override { return Answer; }
-};
-
-inline bool WaitFor(const std::function<bool()>& done, qint64 ms = 5000) {
-    return testing::WaitUntil(done, std::chrono::milliseconds(ms));
-}
+using testing::QuietPrompts;
+using testing::WaitFor;
 
 // The editing layer as the window makes it, on the built-in instrument.
 class EditingLayer : public ::testing::Test {

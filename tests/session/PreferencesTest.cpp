@@ -89,6 +89,7 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     Preferences saved;
     saved.MidiInDevice = QStringLiteral("Zq4n Emulator (built-in)");
     saved.MidiOutDevice = QStringLiteral("USB MIDI = Port 2; \"quoted\"");
+    saved.ControllerInDevice = QStringLiteral("Keys:Keys MIDI 1 24:0");
     saved.ShowHints = false;
     saved.LongDelay = true;
     saved.RandomizeFEG = true;
@@ -110,6 +111,7 @@ TEST_F(PreferencesTest, SavedValuesAreStringsAndReadBackUnchanged) {
     const Preferences loaded = Load();
     EXPECT_EQ(loaded.MidiInDevice, saved.MidiInDevice);
     EXPECT_EQ(loaded.MidiOutDevice, saved.MidiOutDevice);
+    EXPECT_EQ(loaded.ControllerInDevice, saved.ControllerInDevice);
     EXPECT_FALSE(loaded.ShowHints);
     EXPECT_TRUE(loaded.LongDelay);
     EXPECT_FALSE(loaded.RandomizeAEG);

@@ -1,0 +1,182 @@
+#include "ControllerMappingsWindow.h"
+
+#include "ControllerInput.h"
+#include "ToolWindowStyle.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace sonvirelle {
+
+namespace {
+
+constexpr QSize WindowSize(560, 340);
+const QString NoDevice = QStringLiteral("None");
+
+struct ModeChoice {
+    ControllerMode Mode;
+    const char* Text;
+};
+constexpr std::array<ModeChoice, 4> ModeChoices{{
+    {ControllerMode::Absolute, "Absolute"},
+    {ControllerMode::RelativeTwos, "Relative (2's complement)"},
+    {ControllerMode::RelativeOffset64, "Relative (offset 64)"},
+    {ControllerMode::FourteenBit, "14-bit"},
+}};
+
+constexpr std::array<ControllerAction, 4> ActionChoices{
+    ControllerAction::NextPerformance, ControllerAction::PreviousPerformance,
+    ControllerAction::Compare, ControllerAction::Undo};
+
+QWidget* Row(QWidget& parent) {
+    auto* row = new QWidget(&parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    return row;
+}
+
+} // namespace
+
+ControllerMappingsWindow::ControllerMappingsWindow(ControllerInput& input, QWidget* parent)
+    : QWidget(parent, Qt::Window), Input(input) {
+    setWindowTitle(QStringLiteral("Controller mappings"));
+    setObjectName(QStringLiteral("ControllerMappings"));
+    resize(WindowSize);
+    BuildControls(ToolWindowStyle::ApplyLook(*this));
+    connect(&Input, &ControllerInput::MappingsChanged, this, [this] { RefreshMappings(); });
+    Refresh();
+}
+
+void ControllerMappingsWindow::BuildControls(QWidget& panel) {
+    auto* layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(10, 10, 10, 8);
+    layout->setSpacing(6);
+
+    QWidget* deviceRow = Row(*this);
+    deviceRow->layout()->addWidget(new QLabel(QStringLiteral("Controller input"), deviceRow));
+    Devices = new QComboBox(deviceRow);
+    Devices->setToolTip(QStringLiteral("The keyboard whose playing goes through to the "
+                                       "instrument and whose knobs turn the mapped parameters"));
+    Devices->setMinimumWidth(280);
+    deviceRow->layout()->addWidget(Devices);
+    static_cast<QHBoxLayout*>(deviceRow->layout())->addStretch(1);
+    connect(Devices, &QComboBox::activated, this, [this](int index) {
+        Input.SetDevice(index <= 0 ? QString() : Devices->itemText(index));
+    });
+    layout->addWidget(deviceRow);
+
+    Table = new QTableWidget(0, ColumnCount, this);
+    Table->setHorizontalHeaderLabels(
+        {QStringLiteral("Controller"), QStringLiteral("Mode"), QStringLiteral("Turns or does")});
+    ToolWindowStyle::PrepareList(*Table);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->horizontalHeader()->resizeSection(ColumnController, 130);
+    Table->horizontalHeader()->resizeSection(ColumnMode, 200);
+    Table->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(Table, 1);
+
+    QWidget* keyRow = Row(*this);
+    connect(ToolWindowStyle::AddKey(*keyRow, QStringLiteral("Remove"),
+                                    QStringLiteral("Remove the selected mappings (Delete)")),
+            &QToolButton::clicked, this, &ControllerMappingsWindow::RemoveSelected);
+    static_cast<QHBoxLayout*>(keyRow->layout())->addStretch(1);
+    Actions = new QComboBox(keyRow);
+    for (ControllerAction action : ActionChoices) {
+        Actions->addItem(QString::fromUtf8(ActionName(action)));
+    }
+    keyRow->layout()->addWidget(Actions);
+    connect(ToolWindowStyle::AddKey(*keyRow, QStringLiteral("Learn"),
+                                    QStringLiteral("Map the next button or foot switch pressed "
+                                                   "to this action")),
+            &QToolButton::clicked, this, &ControllerMappingsWindow::LearnAction);
+    layout->addWidget(keyRow);
+
+    auto* remove = new QShortcut(QKeySequence::Delete, Table);
+    remove->setContext(Qt::WidgetShortcut);
+    connect(remove, &QShortcut::activated, this, &ControllerMappingsWindow::RemoveSelected);
+}
+
+void ControllerMappingsWindow::Refresh() {
+    RefreshDevices();
+    RefreshMappings();
+}
+
+void ControllerMappingsWindow::RefreshDevices() {
+    QStringList names = Input.Devices();
+    const QString chosen = Input.Device();
+    if (!chosen.isEmpty() && !names.contains(chosen)) {
+        names.append(chosen); // stored, absent now: opened again when it comes back
+    }
+    Devices->clear();
+    Devices->addItem(NoDevice);
+    Devices->addItems(names);
+    Devices->setCurrentIndex(chosen.isEmpty() ? 0 : static_cast<int>(names.indexOf(chosen)) + 1);
+}
+
+void ControllerMappingsWindow::RefreshMappings() {
+    const auto& mappings = Input.Map().Mappings();
+    Table->setRowCount(static_cast<int>(mappings.size()));
+    for (int row = 0; row < static_cast<int>(mappings.size()); ++row) {
+        const ControllerMapping& mapping = mappings[static_cast<std::size_t>(row)];
+        Table->setItem(row, ColumnController,
+                       new QTableWidgetItem(ControllerInput::SourceText(mapping.Source)));
+        Table->setItem(row, ColumnTarget,
+                       new QTableWidgetItem(ControllerInput::TargetText(mapping.Target)));
+        if (std::holds_alternative<ControllerAction>(mapping.Target)) {
+            Table->setCellWidget(row, ColumnMode, nullptr);
+            Table->setItem(row, ColumnMode, new QTableWidgetItem(QStringLiteral("Button")));
+            continue;
+        }
+        auto* mode = new QComboBox(Table);
+        for (const ModeChoice& choice : ModeChoices) {
+            mode->addItem(QString::fromLatin1(choice.Text));
+        }
+        const auto current = std::ranges::find(ModeChoices, mapping.Mode, &ModeChoice::Mode);
+        mode->setCurrentIndex(static_cast<int>(current - ModeChoices.begin()));
+        const ControllerSource source = mapping.Source;
+        connect(mode, &QComboBox::activated, this, [this, source](int index) {
+            const auto& all = Input.Map().Mappings();
+            const auto found = std::ranges::find(all, source, &ControllerMapping::Source);
+            if (found != all.end() && index >= 0 && index < static_cast<int>(ModeChoices.size())) {
+                // Deferred: the change rebuilds the list this chooser sits in.
+                const auto position = static_cast<std::size_t>(found - all.begin());
+                const ControllerMode chosen = ModeChoices[static_cast<std::size_t>(index)].Mode;
+                QMetaObject::invokeMethod(
+                    this, [this, position, chosen] { Input.SetMode(position, chosen); },
+                    Qt::QueuedConnection);
+            }
+        });
+        Table->setCellWidget(row, ColumnMode, mode);
+    }
+}
+
+void ControllerMappingsWindow::RemoveSelected() {
+    std::vector<int> rows;
+    for (const QModelIndex& index : Table->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::ranges::sort(rows, std::greater{});
+    for (int row : rows) {
+        Input.Remove(static_cast<std::size_t>(row));
+    }
+}
+
+void ControllerMappingsWindow::LearnAction() {
+    const int index = Actions->currentIndex();
+    if (index >= 0 && index < static_cast<int>(ActionChoices.size())) {
+        const ControllerAction action = ActionChoices[static_cast<std::size_t>(index)];
+        Input.Learn(action, QString::fromUtf8(ActionName(action)));
+    }
+}
+
+} // namespace sonvirelle
