@@ -30,12 +30,16 @@ protected:
         environment.MakeBackends = FakeDevices({Synth}, Midi);
         environment.Prompts = &Prompts;
         environment.CatalogueFile = CatalogueInSources();
+        Prepare(environment);
         Window = std::make_unique<TMainWindow>(environment);
         (Window->AddArea(std::make_unique<Areas>(Window->Context())), ...);
         ShowWhenCreated(*Window);
         AfterStartupStatus();
         ClearSent();
     }
+
+    // What a test's window needs beyond the made-up devices (a library file, say).
+    virtual void Prepare(EditorEnvironment&) {}
 
     // The start-up message puts the display's old lines back when it ends.
     void AfterStartupStatus() {

@@ -6,16 +6,21 @@
 #include "ControllerMappingsWindow.h"
 #include "ControllerTestSupport.h"
 #include "DataPaths.h"
+#include "EditorLibrary.h"
 #include "FileBytes.h"
 #include "LayerArea.h"
+#include "LibraryStore.h"
 #include "PerformanceComparison.h"
+#include "StageView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace sonvirelle::testing {
 namespace {
@@ -143,6 +148,54 @@ TEST_F(ControllerCommandsTest, AFootSwitchStepsThroughThePerformances) {
     Play(Cc(1, 65, 0));
     Play(Cc(1, 65, 127));
     EXPECT_EQ(Perf(), first);
+}
+
+class ControllerOnStage : public ControllerCommandsTest {
+protected:
+    QTemporaryDir Folder;
+    void Prepare(EditorEnvironment& environment) override {
+        environment.LibraryFile = Folder.filePath(QStringLiteral("library.sqlite"));
+    }
+};
+
+TEST_F(ControllerOnStage, AFootSwitchStepsTheSetListWhileTheStageViewIsShown) {
+    ASSERT_TRUE(Window->Library().Usable());
+    LibraryStore& store = Window->Library().Store();
+    std::vector<Sighting> seen;
+    for (const char* name : {"Stage A ", "Stage B ", "Stage C "}) {
+        Sighting sighting{.Record = MakeInitPerf(), .Place = QStringLiteral("set.SPB")};
+        std::copy(name, name + NameLength, sighting.Record.begin());
+        sighting.Slot = static_cast<int>(seen.size());
+        seen.push_back(sighting);
+    }
+    ASSERT_EQ(store.Record(seen, SeenHow::Loaded), 3);
+    const std::optional<qint64> set = store.CreateSetList(QStringLiteral("Gig"));
+    ASSERT_TRUE(set);
+    std::vector<qint64> ids;
+    for (const LibraryEntry& entry : store.Search({})) {
+        ids.insert(ids.begin(), entry.Id);
+    }
+    ASSERT_TRUE(store.InsertIntoSetList(*set, 0, ids));
+    Window->Library().OnPlaySetList(*set);
+    StageView* stage = nullptr;
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        stage = stage != nullptr ? stage : qobject_cast<StageView*>(shown);
+    }
+    ASSERT_TRUE(stage != nullptr && stage->isVisible());
+    const int slot = Perf();
+    const std::string first = Bank().GetPerfName(slot);
+
+    Input().Learn(ControllerAction::NextPerformance, QStringLiteral("next"));
+    Play(Cc(1, 64, 127));
+    Play(Cc(1, 64, 0));
+    Play(Cc(1, 64, 127));
+    EXPECT_EQ(Perf(), slot) << "the set list steps, not the bank";
+    EXPECT_NE(Bank().GetPerfName(slot), first) << "the next entry is in the edited slot";
+
+    QTest::keyClick(stage, Qt::Key_Escape);
+    Play(Cc(1, 64, 0));
+    Play(Cc(1, 64, 127));
+    EXPECT_EQ(Perf(), slot + 1) << "with the stage view gone, the switch steps the bank again";
 }
 
 TEST_F(ControllerCommandsTest, TheMappingPageListsChangesAndRemovesMappingsAtEveryZoom) {
