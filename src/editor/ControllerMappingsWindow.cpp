@@ -37,14 +37,6 @@ constexpr std::array<ControllerAction, 4> ActionChoices{
     ControllerAction::NextPerformance, ControllerAction::PreviousPerformance,
     ControllerAction::Compare, ControllerAction::Undo};
 
-QWidget* Row(QWidget& parent) {
-    auto* row = new QWidget(&parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    return row;
-}
-
 } // namespace
 
 ControllerMappingsWindow::ControllerMappingsWindow(ControllerInput& input, QWidget* parent)
@@ -62,7 +54,7 @@ void ControllerMappingsWindow::BuildControls(QWidget& panel) {
     layout->setContentsMargins(10, 10, 10, 8);
     layout->setSpacing(6);
 
-    QWidget* deviceRow = Row(*this);
+    QWidget* deviceRow = ToolWindowStyle::AddRow(*this);
     deviceRow->layout()->addWidget(new QLabel(QStringLiteral("Controller input"), deviceRow));
     Devices = new QComboBox(deviceRow);
     Devices->setToolTip(QStringLiteral("The keyboard whose playing goes through to the "
@@ -85,7 +77,7 @@ void ControllerMappingsWindow::BuildControls(QWidget& panel) {
     Table->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(Table, 1);
 
-    QWidget* keyRow = Row(*this);
+    QWidget* keyRow = ToolWindowStyle::AddRow(*this);
     connect(ToolWindowStyle::AddKey(*keyRow, QStringLiteral("Remove"),
                                     QStringLiteral("Remove the selected mappings (Delete)")),
             &QToolButton::clicked, this, &ControllerMappingsWindow::RemoveSelected);

@@ -17,18 +17,6 @@
 
 namespace sonvirelle {
 
-namespace {
-
-QWidget* KeyRow(QWidget& parent) {
-    auto* row = new QWidget(&parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    return row;
-}
-
-} // namespace
-
 SetListPane::SetListPane(LibraryStore& store, QWidget* parent)
     : QWidget(parent), Store(store), Entries(store, this) {
     setObjectName(QStringLiteral("SetListPane"));
@@ -58,7 +46,7 @@ SetListPane::SetListPane(LibraryStore& store, QWidget* parent)
     column->addWidget(caption);
     column->addWidget(Lists);
 
-    QWidget* listKeys = KeyRow(*this);
+    QWidget* listKeys = ToolWindowStyle::AddRow(*this);
     const auto key = [](QWidget& row, const char* name, const QString& caption, const QString& tip,
                         const std::function<void()>& action) {
         QToolButton* button = ToolWindowStyle::AddKey(row, caption, tip);
@@ -93,7 +81,7 @@ SetListPane::SetListPane(LibraryStore& store, QWidget* parent)
     EntryList->installEventFilter(this);
     column->addWidget(EntryList, 1);
 
-    QWidget* entryKeys = KeyRow(*this);
+    QWidget* entryKeys = ToolWindowStyle::AddRow(*this);
     ListKeys.push_back(key(*entryKeys, "AddToSetList", QStringLiteral("Add"),
                            QStringLiteral("Add the performances selected in the library (Insert "
                                           "on the library's list)"),

@@ -2,6 +2,7 @@
 
 #include "SkinPalette.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLayout>
 #include <QTableView>
@@ -92,6 +93,14 @@ QToolButton* AddKey(QWidget& row, const QString& caption, const QString& tip) {
     key->setFocusPolicy(Qt::TabFocus);
     row.layout()->addWidget(key);
     return key;
+}
+
+QWidget* AddRow(QWidget& parent) {
+    auto* row = new QWidget(&parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    return row;
 }
 
 } // namespace sonvirelle::ToolWindowStyle

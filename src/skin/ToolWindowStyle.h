@@ -31,6 +31,8 @@ void PrepareList(QTableView& list);
 
 // A key at the end of a row's layout, reached by Tab.
 QToolButton* AddKey(QWidget& row, const QString& caption, const QString& tip);
+// A row for keys and choosers, laid out left to right without margins.
+QWidget* AddRow(QWidget& parent);
 
 } // namespace ToolWindowStyle
 

@@ -98,12 +98,7 @@ protected:
     QTemporaryDir Work;
     QString MappingsPath = QDir(Work.path()).filePath(QStringLiteral("controllers.json"));
     Preferences Settings = [] {
-        Preferences preferences;
-        preferences.MidiInDevice = QString::fromLatin1(BuiltInEmulatorName);
-        preferences.MidiOutDevice = preferences.MidiInDevice;
-        preferences.TransferRetries = 0;
-        preferences.BackupBeforeSend = false;
-        preferences.VerifyAfterSend = false;
+        Preferences preferences = testing::BuiltInInstrumentSettings();
         preferences.ControllerInDevice = QString::fromLatin1(Keys::Name);
         return preferences;
     }();

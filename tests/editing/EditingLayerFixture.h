@@ -32,15 +32,7 @@ using testing::WaitFor;
 class EditingLayer : public ::testing::Test {
 protected:
     QuietPrompts Prompts;
-    Preferences Settings = [] {
-        Preferences preferences;
-        preferences.MidiInDevice = QString::fromLatin1(BuiltInEmulatorName);
-        preferences.MidiOutDevice = preferences.MidiInDevice;
-        preferences.TransferRetries = 0;
-        preferences.BackupBeforeSend = false;
-        preferences.VerifyAfterSend = false;
-        return preferences;
-    }();
+    Preferences Settings = testing::BuiltInInstrumentSettings();
     BuiltInEmulatorBackend* Instrument = nullptr;
     InstrumentLink Link;
     EditorModel Model{&Link.Port(), &Prompts};
