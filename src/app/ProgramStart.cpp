@@ -57,18 +57,16 @@ void ReportFirstPaint(TMainWindow& window) {
     }
 }
 
-// What later starts and the command line ask of the window. It sees the window begin to close: a
-// close taken back (the session could not be written and the user kept the window) leaves the
-// window enabled, one that goes on disables it until it is gone. Files wait while the window
-// takes no input (the start-up exchange, a user-bank transfer), as a user would.
+// What later starts and the command line ask of the window. A window that is closing refuses
+// them, so the later start waits for the data folder; a window that only takes no input for a
+// while (the start-up exchange, a user-bank transfer) keeps the files until it takes input
+// again, as a user would.
 class StartRequests : public QObject {
 public:
     StartRequests(TMainWindow& window, BankArea& bank)
         : QObject(&window), Window(window), Bank(bank) {
         window.installEventFilter(this);
     }
-    bool Closing() const { return CloseAsked && !Window.isEnabled(); }
-
     // Opens bank, performance and SysEx files in the order given, as their LOAD buttons do.
     void Open(const QStringList& files) {
         Waiting += files;
@@ -81,7 +79,7 @@ public:
 
     // A later start asked for the window: brought to the front, out of the task bar if need be.
     bool Activate(const QStringList& files) {
-        if (Closing()) {
+        if (Window.IsClosing()) {
             return false; // the later start waits until this one has let the data folder go
         }
         if (!Window.Created()) {
@@ -97,7 +95,6 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        CloseAsked = CloseAsked || event->type() == QEvent::Close;
         if (event->type() == QEvent::EnabledChange && !Waiting.isEmpty()) {
             QTimer::singleShot(0, this, [this] { Open({}); });
         }
@@ -107,7 +104,6 @@ protected:
 private:
     TMainWindow& Window;
     BankArea& Bank;
-    bool CloseAsked = false;
     QStringList Waiting;
 };
 

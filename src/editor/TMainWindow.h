@@ -90,6 +90,9 @@ public:
 
     std::function<void()> OnCreated;
     bool Created() const override { return CreationDone; }
+    // From EXIT until the window is gone; false again once a close is taken back (the session
+    // could not be written and the user kept the window).
+    bool IsClosing() const { return Closing; }
 
     // EditorView
     AreaContext& Context() override { return *Areas.Context; }

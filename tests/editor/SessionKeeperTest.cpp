@@ -268,6 +268,10 @@ TEST_F(FullDisk, ExitWithTheDiskStillFullAsksAndNoKeepsTheWindowAndTheWork) {
     EXPECT_TRUE(Prompts.Questions[0].contains(QStringLiteral("Close all the same?")));
     QTest::qWait(500);
     ASSERT_TRUE(Window->isVisible()) << "No keeps the window open";
+    // A later start is answered again, also while a transfer keeps the window from input.
+    Window->setEnabled(false);
+    EXPECT_FALSE(Window->IsClosing());
+    Window->setEnabled(true);
 
     ASSERT_TRUE(QFile::remove(Filler()));
     Exit();
