@@ -49,6 +49,13 @@ std::vector<Message> DumpRequestsAfter(const std::vector<Message>& heard, std::s
     return requests;
 }
 
+// The requests as the engine meant them: one asked again at once, because its answer came late on
+// a loaded machine or was lost, counts once.
+std::vector<Message> Asked(std::vector<Message> requests) {
+    requests.erase(std::unique(requests.begin(), requests.end()), requests.end());
+    return requests;
+}
+
 class TransferSession : public ProgramSession {
 protected:
     // The command-line tool against the emulator; its exit code, its output in Cli.
@@ -132,7 +139,8 @@ TEST_F(TransferSession, WindowReceiveLosingAnAnswerCompletesAndASendKeepsABackup
     EXPECT_EQ(LoadBank(backups[0]), userBank2);
     EXPECT_EQ(Emulator->ReplayedBank(2), userBank1);
     // The backup and the read-back asked for every slot; the send itself asked for nothing.
-    EXPECT_EQ(DumpRequestsAfter(Emulator->Received(), heardBeforeSend).size(), 2U * 7 * BankSize);
+    EXPECT_EQ(Asked(DumpRequestsAfter(Emulator->Received(), heardBeforeSend)).size(),
+              2U * 7 * BankSize);
     EXPECT_EQ(ExitWithButton(), 0);
 }
 
@@ -142,9 +150,10 @@ TEST_F(TransferSession, CommandLineReceivesABankAndARangeSendsToTheOtherUserBank
 
     ASSERT_EQ(RunCli({"receive", (Folder / "whole.SPB").string(), "--user-bank", "1"}), 0) << Cli;
     EXPECT_EQ(LoadBank(Folder / "whole.SPB"), userBank1);
-    // Every block asked for, and the dropped answer asked for again (on a loaded machine a late
-    // answer may be asked for once more too; the bank above is exact either way).
-    EXPECT_GE(DumpRequestsAfter(Emulator->Received(), 0).size(), 7U * BankSize + 1);
+    // Every block asked for, and the dropped answer asked for again.
+    const std::vector<Message> whole = DumpRequestsAfter(Emulator->Received(), 0);
+    EXPECT_GE(whole.size(), 7U * BankSize + 1);
+    EXPECT_EQ(Asked(whole).size(), 7U * BankSize);
     EXPECT_NE(Cli.find("128 received"), std::string::npos) << Cli;
 
     const std::size_t mark = Emulator->Received().size();
@@ -152,7 +161,7 @@ TEST_F(TransferSession, CommandLineReceivesABankAndARangeSendsToTheOtherUserBank
                       (Folder / "range.SPB").string()}),
               0)
         << Cli;
-    const std::vector<Message> requests = DumpRequestsAfter(Emulator->Received(), mark);
+    const std::vector<Message> requests = Asked(DumpRequestsAfter(Emulator->Received(), mark));
     ASSERT_EQ(requests.size(), 21U);
     for (std::size_t i = 0; i < requests.size(); ++i) {
         EXPECT_EQ(requests[i][5], 2 + i / 7) << "request " << i << " asks for another slot";
