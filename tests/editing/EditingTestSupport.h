@@ -3,9 +3,8 @@
 // What the editing layer's tests share: prompts that answer and remember, and a wait that runs
 // the event loop.
 
-#include "BuiltInEmulatorBackend.h"
+#include "BuiltInInstrumentSettings.h"
 #include "EventLoopWait.h"
-#include "Preferences.h"
 #include "UserPrompts.h"
 
 #include <QStringList>
@@ -25,17 +24,6 @@ public:
     void ShowError(const QString& text, const QString&) override { Errors << text; }
     bool AskYesNo(const QString&, const QString&) override { return Answer; }
 };
-
-// The settings of an editor on the built-in instrument, with no retries, backups or verifying.
-inline Preferences BuiltInInstrumentSettings() {
-    Preferences preferences;
-    preferences.MidiInDevice = QString::fromLatin1(BuiltInEmulatorName);
-    preferences.MidiOutDevice = preferences.MidiInDevice;
-    preferences.TransferRetries = 0;
-    preferences.BackupBeforeSend = false;
-    preferences.VerifyAfterSend = false;
-    return preferences;
-}
 
 inline bool WaitFor(const std::function<bool()>& done, qint64 ms = 5000) {
     return WaitUntil(done, std::chrono::milliseconds(ms));

@@ -1,5 +1,6 @@
 #include "BankArea.h"
 #include "BuiltInEmulatorBackend.h"
+#include "BuiltInInstrumentSettings.h"
 #include "ChangesWindow.h"
 #include "EditorAreas.h"
 #include "EditorTestSupport.h"
@@ -71,17 +72,6 @@ protected:
         }
         ShowWhenCreated(*Window);
         ASSERT_TRUE(WaitFor([&] { return !Window->StatusShown(); }, std::chrono::seconds(5)));
-    }
-
-    // Preferences with the instrument as both devices and every transfer option off.
-    static Preferences PlainTransfers() {
-        Preferences preferences;
-        preferences.MidiInDevice = QString::fromLatin1(BuiltInEmulatorName);
-        preferences.MidiOutDevice = preferences.MidiInDevice;
-        preferences.TransferRetries = 0;
-        preferences.BackupBeforeSend = false;
-        preferences.VerifyAfterSend = false;
-        return preferences;
     }
 
     // What the instrument heard from now on.
@@ -192,7 +182,7 @@ void ExpectPause(milliseconds gap, milliseconds pause, const std::string& where)
 }
 
 TEST_F(UserBankTransfer, PlainReceiveAsksForEveryBlockInTurnWithTheShortPauseBetweenPerformances) {
-    Open(PlainTransfers());
+    Open(BuiltInInstrumentSettings());
     OnInstrument([](Zq4nEmulator& instrument) {
         for (int slot = 0; slot < BankSize; ++slot) {
             instrument.UserBank(1)[static_cast<std::size_t>(slot)] = Named(SlotName("Recv", slot));
@@ -225,7 +215,7 @@ TEST_F(UserBankTransfer, PlainReceiveAsksForEveryBlockInTurnWithTheShortPauseBet
 }
 
 TEST_F(UserBankTransfer, PlainSendSendsTheUsedSlotsInOrderOnePausePerSlotEmptyOnesIncluded) {
-    Open(PlainTransfers());
+    Open(BuiltInInstrumentSettings());
     TPerfBank& bank = Window->State().ActiveBank();
     const int used[] = {0, 1, 40};
     for (int slot = 0; slot < BankSize; ++slot) {
@@ -272,7 +262,7 @@ TEST_F(UserBankTransfer, PlainSendSendsTheUsedSlotsInOrderOnePausePerSlotEmptyOn
 // The context menu's transfers of selected slots, the
 // resume of a receive that stopped, and a backup restored.
 TEST_F(UserBankTransfer, ContextMenuTransfersSelectedSlotsResumesAReceiveAndRestoresABackup) {
-    Preferences preferences = PlainTransfers();
+    Preferences preferences = BuiltInInstrumentSettings();
     preferences.BackupBeforeSend = true;
     preferences.VerifyAfterSend = true;
     // Dump request 1 is the settings request at start-up, so 25 is the Controllers block of the
@@ -350,7 +340,7 @@ TEST_F(UserBankTransfer, ContextMenuTransfersSelectedSlotsResumesAReceiveAndRest
 // What user bank 1 is known to hold comes from the transfers, so a send of the changes brings
 // only the slot that was edited since, backed up and read back.
 TEST_F(UserBankTransfer, SendChangesSendsOnlyWhatTheUserBankIsNotKnownToHold) {
-    Open(PlainTransfers());
+    Open(BuiltInInstrumentSettings());
     const QTemporaryDir folder;
     const QString knownFile = folder.filePath(QStringLiteral("known.json"));
     Window->Transfers().SetKnownBanksFile(knownFile);
@@ -437,7 +427,7 @@ class ReceiveIntegrity : public UserBankTransfer {
 protected:
     ReceiveIntegrity() {
         EditingAreas = true;
-        Preferences preferences = PlainTransfers();
+        Preferences preferences = BuiltInInstrumentSettings();
         preferences.TransferRetries = 2;
         Settings = preferences;
     }
@@ -560,7 +550,7 @@ protected:
     QString KnownFile = Data.filePath(QStringLiteral("Orvanto/Sonvirelle/known-user-banks.json"));
 
     void OpenKnowing() {
-        ASSERT_NO_FATAL_FAILURE(Open(PlainTransfers()));
+        ASSERT_NO_FATAL_FAILURE(Open(BuiltInInstrumentSettings()));
         Window->Transfers().SetKnownBanksFile(KnownFile);
         OnInstrument([](Zq4nEmulator& instrument) {
             for (int slot = 0; slot < BankSize; ++slot) {
