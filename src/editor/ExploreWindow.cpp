@@ -77,9 +77,6 @@ ExploreWindow::ExploreWindow(ExploreSession& session, QWidget* parent)
     setObjectName(QStringLiteral("Explore"));
     setAccessibleName(QStringLiteral("Explore"));
     resize(WindowSize);
-    // The editor's zoom is the program's font; the editor window's own font is its panel's.
-    setFont(QApplication::font());
-    qApp->installEventFilter(this);
     QWidget& panel = ToolWindowStyle::ApplyLook(*this);
     panel.setStyleSheet(panel.styleSheet() + ExtraStyle);
     ChooseFile = [this] {
@@ -167,8 +164,8 @@ QWidget* ExploreWindow::BuildRandomize() {
     Amount->setValue(Session.Amount());
     controls->layout()->addWidget(Amount);
     AmountShown = Caption(*controls, QString());
-    AmountShown->setMinimumWidth(
-        AmountShown->fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
+    FitAmountShown();
+    AmountShown->installEventFilter(this);
     Caption(*controls, QStringLiteral("Seed"));
     Seed = new QSpinBox(controls);
     Seed->setObjectName(QStringLiteral("Seed"));
@@ -512,12 +509,16 @@ ExploreWindow::Mode ExploreWindow::CurrentMode() const {
     return static_cast<Mode>(Tabs->currentIndex());
 }
 
+// Room for the widest amount at the label's font, which the zoom sets, so that the captions after
+// it stay in place.
+void ExploreWindow::FitAmountShown() {
+    AmountShown->setMinimumWidth(
+        AmountShown->fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
+}
+
 bool ExploreWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == qApp && event->type() == QEvent::ApplicationFontChange) {
-        setFont(QApplication::font());
-        // A style sheet keeps the font it was polished with until it is applied again.
-        auto* panel = findChild<QWidget*>(QStringLiteral("ToolWindowPanel"));
-        panel->setStyleSheet(panel->styleSheet());
+    if (watched == AmountShown && event->type() == QEvent::FontChange) {
+        FitAmountShown();
     }
     return false;
 }

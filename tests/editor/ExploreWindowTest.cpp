@@ -209,6 +209,7 @@ TEST_F(ExploreWindowTest, EachModeDrawsWithItsContents) {
 
     const QString folder = qEnvironmentVariable("SONVIRELLE_SHOTS");
     const auto shoot = [&](const char* name) {
+        QTest::qWait(20); // as the screen shows it: laid out again after a change
         const QImage picture = explore.grab().toImage();
         ASSERT_FALSE(picture.isNull());
         if (!folder.isEmpty()) {
@@ -249,6 +250,10 @@ TEST_F(ExploreWindowTest, EachModeDrawsWithItsContents) {
     EXPECT_GT(explore.Tile(0).sizeHint().height(), tileAt100.height() * 3 / 2);
     explore.resize(explore.sizeHint().expandedTo(explore.size()));
     shoot("climb-200");
+    explore.ShowMode(ExploreWindow::Mode::Randomize);
+    shoot("randomize-200");
+    explore.ShowMode(ExploreWindow::Mode::Morph);
+    shoot("morph-200");
 }
 
 } // namespace
