@@ -2,6 +2,7 @@
 
 #include "ParameterPanelText.h"
 #include "SkinPalette.h"
+#include "ToolWindowStyle.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -60,6 +61,7 @@ ChangesWindow::ChangesWindow(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(StyleSheet());
     resize(WindowSize);
+    ToolWindowStyle::FollowProgramFont(*this, *this);
     Lines->setColumnCount(4);
     Lines->setRootIsDecorated(false);
     Lines->setUniformRowHeights(true);

@@ -1,6 +1,7 @@
 #include "ControllerMappingsWindow.h"
 
 #include "ControllerInput.h"
+#include "ParameterPanelText.h"
 #include "ToolWindowStyle.h"
 
 #include <QComboBox>
@@ -19,7 +20,8 @@ namespace sonvirelle {
 
 namespace {
 
-constexpr QSize WindowSize(560, 340);
+// Wide enough for a layer parameter's name in the page's words beside the mode chooser.
+constexpr QSize WindowSize(680, 340);
 const QString NoDevice = QStringLiteral("None");
 
 struct ModeChoice {
@@ -33,9 +35,48 @@ constexpr std::array<ModeChoice, 4> ModeChoices{{
     {ControllerMode::FourteenBit, "14-bit"},
 }};
 
-constexpr std::array<ControllerAction, 4> ActionChoices{
-    ControllerAction::NextPerformance, ControllerAction::PreviousPerformance,
-    ControllerAction::Compare, ControllerAction::Undo};
+// The actions a button can do, in the words of the window (the mappings file keeps ActionName).
+struct ActionChoice {
+    ControllerAction Action;
+    const char* Text;
+};
+constexpr std::array<ActionChoice, 4> ActionChoices{{
+    {ControllerAction::NextPerformance, "Next performance"},
+    {ControllerAction::PreviousPerformance, "Previous performance"},
+    {ControllerAction::Compare, "Compare"},
+    {ControllerAction::Undo, "Undo"},
+}};
+
+// Where a parameter of several layers, knobs or slots is: "layer 2", "scene 1"; nothing for one
+// of a kind, or where the control's name says it (the knob values' "Knob 3").
+QString PlaceOf(const ParameterTarget& target) {
+    const Scope scope = Describe(target.Parameter).scope;
+    if (scope == Scope::Layer) {
+        return target.AllLayers ? QStringLiteral("all layers")
+                                : QStringLiteral("layer %1").arg(target.Index);
+    }
+    if (target.Parameter == Param::SceneKnob) {
+        return QStringLiteral("scene %1").arg((target.Index - 1) / 8 + 1);
+    }
+    if (scope == Scope::CommonIndexed && target.Parameter != Param::KnobValue) {
+        return QStringLiteral("slot %1").arg(target.Index);
+    }
+    return {};
+}
+
+// What a mapping turns or does, as the performance page names the control ("Filter
+// cutoff-frequency, layer 2") or as the action chooser names the action.
+QString TargetText(const ControllerTarget& target) {
+    if (const auto* action = std::get_if<ControllerAction>(&target)) {
+        const auto choice = std::ranges::find(ActionChoices, *action, &ActionChoice::Action);
+        return choice != ActionChoices.end() ? QString::fromLatin1(choice->Text)
+                                             : QString::fromUtf8(ActionName(*action));
+    }
+    const auto& parameter = std::get<ParameterTarget>(target);
+    const QString name = QString::fromStdString(PanelName(parameter.Parameter, parameter.Index));
+    const QString place = PlaceOf(parameter);
+    return place.isEmpty() ? name : name + QStringLiteral(", ") + place;
+}
 
 } // namespace
 
@@ -83,8 +124,8 @@ void ControllerMappingsWindow::BuildControls(QWidget& panel) {
             &QToolButton::clicked, this, &ControllerMappingsWindow::RemoveSelected);
     static_cast<QHBoxLayout*>(keyRow->layout())->addStretch(1);
     Actions = new QComboBox(keyRow);
-    for (ControllerAction action : ActionChoices) {
-        Actions->addItem(QString::fromUtf8(ActionName(action)));
+    for (const ActionChoice& choice : ActionChoices) {
+        Actions->addItem(QString::fromLatin1(choice.Text));
     }
     keyRow->layout()->addWidget(Actions);
     connect(ToolWindowStyle::AddKey(*keyRow, QStringLiteral("Learn"),
@@ -122,8 +163,9 @@ void ControllerMappingsWindow::RefreshMappings() {
         const ControllerMapping& mapping = mappings[static_cast<std::size_t>(row)];
         Table->setItem(row, ColumnController,
                        new QTableWidgetItem(ControllerInput::SourceText(mapping.Source)));
-        Table->setItem(row, ColumnTarget,
-                       new QTableWidgetItem(ControllerInput::TargetText(mapping.Target)));
+        auto* target = new QTableWidgetItem(TargetText(mapping.Target));
+        target->setToolTip(target->text()); // whole where the column cuts it
+        Table->setItem(row, ColumnTarget, target);
         if (std::holds_alternative<ControllerAction>(mapping.Target)) {
             Table->setCellWidget(row, ColumnMode, nullptr);
             Table->setItem(row, ColumnMode, new QTableWidgetItem(QStringLiteral("Button")));
@@ -166,7 +208,7 @@ void ControllerMappingsWindow::RemoveSelected() {
 void ControllerMappingsWindow::LearnAction() {
     const int index = Actions->currentIndex();
     if (index >= 0 && index < static_cast<int>(ActionChoices.size())) {
-        const ControllerAction action = ActionChoices[static_cast<std::size_t>(index)];
+        const ControllerAction action = ActionChoices[static_cast<std::size_t>(index)].Action;
         Input.Learn(action, QString::fromUtf8(ActionName(action)));
     }
 }

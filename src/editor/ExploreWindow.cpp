@@ -3,9 +3,9 @@
 #include "CandidateTile.h"
 #include "MorphPad.h"
 #include "ParameterKinds.h"
+#include "ParameterPanelText.h"
 #include "ToolWindowStyle.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -23,7 +23,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace sonvirelle {
 
@@ -69,6 +71,82 @@ QString SectionCaption(Section section) {
     return captions[static_cast<int>(section)];
 }
 
+// A parameter of the lock list as the performance page names it, and where on the page it is.
+struct LockRow {
+    Param Parameter;
+    QString Name;
+    Section Group; // the layer parameters under layer 1: a lock keeps every layer
+};
+
+QString GroupCaption(Section group) {
+    switch (group) {
+    case Section::Common:
+        return QStringLiteral("Common");
+    case Section::Effects:
+        return QStringLiteral("Effects");
+    case Section::Arpeggio:
+        return QStringLiteral("Arpeggio");
+    default:
+        return QStringLiteral("Every layer");
+    }
+}
+
+// A lock keeps a parameter at every index. The page names each knob of the knob values on its
+// own ("Knob 3"); the lock names them all, in the view the ACT or SCN buttons choose.
+QString LockName(Param param) {
+    switch (param) {
+    case Param::KnobValue:
+        return QStringLiteral("Knobs 1-8, actual settings");
+    case Param::SceneKnob:
+        return QStringLiteral("Knobs 1-8, scene 1 and 2 settings");
+    default:
+        return QString::fromStdString(PanelName(param, 1));
+    }
+}
+
+// A name as a musician sorts it: letters regardless of case, numbers by their value ("Variation
+// parameter 10" after 5).
+QString SortKey(const QString& name) {
+    QString key;
+    QString digits;
+    const auto endNumber = [&] {
+        key += digits.rightJustified(4, u'0');
+        digits.clear();
+    };
+    for (const QChar letter : name.toCaseFolded()) {
+        if (letter.isDigit()) {
+            digits += letter;
+            continue;
+        }
+        if (!digits.isEmpty()) {
+            endNumber();
+        }
+        key += letter;
+    }
+    if (!digits.isEmpty()) {
+        endNumber();
+    }
+    return key;
+}
+
+// The parameters exploring may change, grouped as the page shows them and by name in each group.
+std::vector<LockRow> LockRows() {
+    std::vector<LockRow> rows;
+    for (const ParameterDescriptor& row : ParameterCatalogue()) {
+        if (KindOf(row.param) == ParamKind::Fixed) {
+            continue; // never changed anyway
+        }
+        rows.push_back({row.param, LockName(row.param), SectionOf(row.param, 1)});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const LockRow& a, const LockRow& b) {
+        if (a.Group != b.Group) {
+            return a.Group < b.Group;
+        }
+        return SortKey(a.Name) < SortKey(b.Name);
+    });
+    return rows;
+}
+
 } // namespace
 
 ExploreWindow::ExploreWindow(ExploreSession& session, QWidget* parent)
@@ -77,9 +155,6 @@ ExploreWindow::ExploreWindow(ExploreSession& session, QWidget* parent)
     setObjectName(QStringLiteral("Explore"));
     setAccessibleName(QStringLiteral("Explore"));
     resize(WindowSize);
-    // The editor's zoom is the program's font; the editor window's own font is its panel's.
-    setFont(QApplication::font());
-    qApp->installEventFilter(this);
     QWidget& panel = ToolWindowStyle::ApplyLook(*this);
     panel.setStyleSheet(panel.styleSheet() + ExtraStyle);
     ChooseFile = [this] {
@@ -167,8 +242,8 @@ QWidget* ExploreWindow::BuildRandomize() {
     Amount->setValue(Session.Amount());
     controls->layout()->addWidget(Amount);
     AmountShown = Caption(*controls, QString());
-    AmountShown->setMinimumWidth(
-        AmountShown->fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
+    FitAmountShown();
+    AmountShown->installEventFilter(this);
     Caption(*controls, QStringLiteral("Seed"));
     Seed = new QSpinBox(controls);
     Seed->setObjectName(QStringLiteral("Seed"));
@@ -195,11 +270,13 @@ QWidget* ExploreWindow::BuildRandomize() {
     Locks = new QTableWidget(page);
     Locks->setObjectName(QStringLiteral("ExploreLocks"));
     Locks->setAccessibleName(QStringLiteral("Sections and parameters kept as they are"));
-    Locks->setColumnCount(1);
-    Locks->setHorizontalHeaderLabels({QStringLiteral("Section or parameter")});
+    Locks->setColumnCount(2);
+    Locks->setHorizontalHeaderLabels(
+        {QStringLiteral("Section or parameter"), QStringLiteral("Where")});
     ToolWindowStyle::PrepareList(*Locks);
     Locks->setSelectionMode(QAbstractItemView::SingleSelection);
-    Locks->horizontalHeader()->setStretchLastSection(true);
+    Locks->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Locks->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     column->addWidget(Locks, 1);
     FillLocks();
     connect(Locks, &QTableWidget::itemChanged, this, [this] { LocksEdited(); });
@@ -210,28 +287,36 @@ void ExploreWindow::FillLocks() {
     FillingLocks = true;
     const ExploreLocks& locks = Session.Locks();
     Locks->setRowCount(0);
-    const auto add = [this](const QString& text, bool checked, QVariant data) {
+    // The tick box and the name in the first column; the row reads as both columns together.
+    const auto add = [this](const QString& text, const QString& where, bool checked,
+                            const QVariant& data) {
         auto* item = new QTableWidgetItem(text);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         item->setData(Qt::UserRole, data);
+        auto* place = new QTableWidgetItem(where);
+        place->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (!where.isEmpty()) {
+            item->setData(Qt::AccessibleTextRole, text + QStringLiteral(", ") + where.toLower());
+        }
         const int row = Locks->rowCount();
         Locks->insertRow(row);
         Locks->setItem(row, 0, item);
+        Locks->setItem(row, 1, place);
+        return item;
     };
     for (int section = 0; section < SectionCount; ++section) {
-        add(SectionCaption(static_cast<Section>(section)),
+        add(SectionCaption(static_cast<Section>(section)), QString(),
             locks.Sections[static_cast<std::size_t>(section)],
             QStringLiteral("section:%1").arg(section));
     }
-    for (const ParameterDescriptor& row : ParameterCatalogue()) {
-        if (KindOf(row.param) == ParamKind::Fixed) {
-            continue; // never changed anyway
-        }
+    for (const LockRow& row : LockRows()) {
         const bool locked = std::find(locks.Parameters.begin(), locks.Parameters.end(),
-                                      row.param) != locks.Parameters.end();
-        add(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())), locked,
-            static_cast<int>(row.param));
+                                      row.Parameter) != locks.Parameters.end();
+        const std::string_view stored = Describe(row.Parameter).name;
+        add(row.Name, GroupCaption(row.Group), locked, static_cast<int>(row.Parameter))
+            ->setToolTip(QStringLiteral("On the command line: --keep ") +
+                         QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())));
     }
     FillingLocks = false;
 }
@@ -512,12 +597,16 @@ ExploreWindow::Mode ExploreWindow::CurrentMode() const {
     return static_cast<Mode>(Tabs->currentIndex());
 }
 
+// Room for the widest amount at the label's font, which the zoom sets, so that the captions after
+// it stay in place.
+void ExploreWindow::FitAmountShown() {
+    AmountShown->setMinimumWidth(
+        AmountShown->fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
+}
+
 bool ExploreWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == qApp && event->type() == QEvent::ApplicationFontChange) {
-        setFont(QApplication::font());
-        // A style sheet keeps the font it was polished with until it is applied again.
-        auto* panel = findChild<QWidget*>(QStringLiteral("ToolWindowPanel"));
-        panel->setStyleSheet(panel->styleSheet());
+    if (watched == AmountShown && event->type() == QEvent::FontChange) {
+        FitAmountShown();
     }
     return false;
 }

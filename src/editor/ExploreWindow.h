@@ -77,7 +77,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     // A drag the window loses with it ends there, as one step.
     void hideEvent(QHideEvent* event) override;
-    // Follows the program's font, which the editor's zoom sets.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,6 +85,7 @@ private:
     QWidget* BuildClimb();
     QToolButton* AddKey(QWidget& row, const QString& objectName, const QString& caption,
                         const QString& tip, const std::function<void()>& action);
+    void FitAmountShown();
     void FillLocks();
     void LocksEdited();
     void FillCornerChoosers();

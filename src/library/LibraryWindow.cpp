@@ -138,7 +138,7 @@ void LibraryWindow::BuildControls(QWidget& panel) {
     columns->resizeSection(LibraryModel::ColumnFavourite, 22);
     columns->resizeSection(LibraryModel::ColumnCategory, 40);
     columns->resizeSection(LibraryModel::ColumnName, 110);
-    columns->resizeSection(LibraryModel::ColumnPlace, 380);
+    columns->resizeSection(LibraryModel::ColumnPlace, 360);
     columns->setStretchLastSection(true);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);

@@ -74,10 +74,7 @@ SetListPane::SetListPane(LibraryStore& store, QWidget* parent)
     EntryList->setDefaultDropAction(Qt::MoveAction);
     EntryList->setDropIndicatorShown(true);
     EntryList->setUniformItemSizes(true);
-    QFont fixed = EntryList->font();
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setFamily(QStringLiteral("monospace"));
-    EntryList->setFont(fixed);
+    EntryList->setFont(ToolWindowStyle::FixedPitchFont());
     EntryList->installEventFilter(this);
     column->addWidget(EntryList, 1);
 

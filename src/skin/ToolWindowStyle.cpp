@@ -2,12 +2,20 @@
 
 #include "SkinPalette.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLayout>
+#include <QScreen>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <vector>
 
 namespace sonvirelle::ToolWindowStyle {
 
@@ -20,6 +28,120 @@ constexpr QRgb LampGreen = qRgb(120, 230, 90);
 QString Colour(QRgb rgb) {
     return QColor(rgb).name();
 }
+
+// The program's font against the desktop's: the editor's zoom (1 at 100 %).
+double FontScale() {
+    const double plain =
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF();
+    return plain > 0 ? QFontInfo(QApplication::font()).pointSizeF() / plain : 1.0;
+}
+
+// Keeps a window at the program's font, which the editor's zoom sets, and its size in step with it
+// as the editor window's is. A style sheet keeps the font its widgets were polished with until it
+// is applied again. The application hears of a new font before any widget does, so the window and
+// its sheet change first.
+class ProgramFont : public QObject {
+public:
+    ProgramFont(QWidget& window, QWidget& sheetHolder)
+        : QObject(&window), Window(window), SheetHolder(sheetHolder), Scale(1.0) {
+        qApp->installEventFilter(this);
+        Follow();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::ApplicationFontChange) {
+            Follow();
+            SheetHolder.setStyleSheet(SheetHolder.styleSheet());
+        }
+        return false;
+    }
+
+private:
+    void Follow() {
+        Window.setFont(QApplication::font());
+        const double scale = FontScale();
+        if (scale == Scale) {
+            return;
+        }
+        // The size the window has, or was given, at 100 %, at the new zoom.
+        QSize size(static_cast<int>(std::lround(Window.width() * scale / Scale)),
+                   static_cast<int>(std::lround(Window.height() * scale / Scale)));
+        if (const QScreen* screen = Window.screen()) {
+            size = size.boundedTo(screen->availableGeometry().size());
+        }
+        Window.resize(size);
+        Scale = scale;
+    }
+
+    QWidget& Window;
+    QWidget& SheetHolder;
+    double Scale; // of the window's size
+};
+
+// Whether a column's width is one given to it, not one the header works out: the last column shown
+// may stretch to the list's edge.
+bool WidthGiven(const QHeaderView& columns, int index) {
+    int lastShown = -1;
+    for (int place = columns.count() - 1; place >= 0 && lastShown < 0; --place) {
+        if (!columns.isSectionHidden(columns.logicalIndex(place))) {
+            lastShown = columns.logicalIndex(place);
+        }
+    }
+    const QHeaderView::ResizeMode mode = columns.sectionResizeMode(index);
+    return !columns.isSectionHidden(index) &&
+           !(columns.stretchLastSection() && index == lastShown) &&
+           (mode == QHeaderView::Interactive || mode == QHeaderView::Fixed);
+}
+
+// Keeps a list's rows and columns in step with its font, which the editor's zoom sets: each column
+// keeps its width in lines of text, whether the window or the musician gave it.
+class ListZoom : public QObject {
+public:
+    explicit ListZoom(QTableView& list)
+        : QObject(&list), List(list), LineHeight(list.fontMetrics().height()) {
+        list.installEventFilter(this);
+        FitRows();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FontChange) {
+            Follow();
+        }
+        return false;
+    }
+
+private:
+    void FitRows() { List.verticalHeader()->setDefaultSectionSize(LineHeight); }
+
+    void Follow() {
+        const int height = List.fontMetrics().height();
+        if (height == LineHeight) {
+            return;
+        }
+        QHeaderView& columns = *List.horizontalHeader();
+        const auto count = static_cast<std::size_t>(columns.count());
+        Lines.resize(count, 0.0);
+        Given.resize(count, -1);
+        for (std::size_t column = 0; column < count; ++column) {
+            const int index = static_cast<int>(column);
+            if (!WidthGiven(columns, index)) {
+                continue;
+            }
+            if (columns.sectionSize(index) != Given[column]) {
+                Lines[column] = static_cast<double>(columns.sectionSize(index)) / LineHeight;
+            }
+            columns.resizeSection(index, static_cast<int>(std::lround(Lines[column] * height)));
+            Given[column] = columns.sectionSize(index);
+        }
+        LineHeight = height;
+        FitRows();
+    }
+
+    QTableView& List;
+    int LineHeight;
+    std::vector<double> Lines; // each column's width in lines of text
+    std::vector<int> Given;    // the width this last gave each column
+};
 
 } // namespace
 
@@ -67,7 +189,19 @@ QWidget& ApplyLook(QWidget& window) {
     auto* fill = new QVBoxLayout(&window);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(panel);
+    FollowProgramFont(window, *panel);
     return *panel;
+}
+
+void FollowProgramFont(QWidget& window, QWidget& sheetHolder) {
+    new ProgramFont(window, sheetHolder);
+}
+
+QFont FixedPitchFont() {
+    QFont font;
+    font.setFamily(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
 }
 
 void PrepareList(QTableView& list) {
@@ -76,14 +210,11 @@ void PrepareList(QTableView& list) {
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
     list.setSelectionMode(QAbstractItemView::ExtendedSelection);
     list.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QFont font(QStringLiteral("monospace"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(12);
-    list.setFont(font);
+    list.setFont(FixedPitchFont());
     QHeaderView* rows = list.verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(RowHeight);
+    new ListZoom(list);
     QHeaderView* columns = list.horizontalHeader();
     columns->setHighlightSections(false);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -5,6 +5,7 @@
 #include "LcdFont.h"
 #include "SkinPalette.h"
 #include "ValueTables.h"
+#include "WindowShot.h"
 
 #include <QDragEnterEvent>
 #include <QFileDialog>
@@ -18,15 +19,6 @@
 
 namespace sonvirelle::testing {
 namespace {
-
-// With SONVIRELLE_SHOTS set, the window as the test left it, as a PNG in that folder to look at.
-void SaveShot(QWidget& window, const char* name) {
-    const QString folder = qEnvironmentVariable("SONVIRELLE_SHOTS");
-    if (!folder.isEmpty()) {
-        window.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(name) +
-                           QStringLiteral(".png"));
-    }
-}
 
 PerformanceRecord Named(const std::string& name, int category) {
     PerformanceRecord record = MakeInitPerf();
@@ -251,7 +243,7 @@ TEST_F(BankPage, AClickedListTakesTheKeysWithItsMarkAndCopyPasteAndEnterActThere
     EXPECT_FALSE(marked(2));
     QTest::keyClick(&List(1), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(RowName(1, 9), QStringLiteral("FromB005"));
-    SaveShot(*Window, "bank-list-focus");
+    SaveShot(*Window, QStringLiteral("bank-list-focus"));
 }
 
 TEST_F(BankPage, UndoAfterInitialisingTheEditedPerformanceKeepsTheInitialisedOne) {
@@ -327,9 +319,9 @@ TEST_F(BankPage, ABankSavedLoadedAndSavedAgainIsIdenticalAndNamesTheLists) {
     EXPECT_EQ(Perf(), 0);
     EXPECT_EQ(Line("LCDPerformance", 1), QStringLiteral("001 First000"));
     ShowBankPage();
-    SaveShot(*Window, "bank-page");
+    SaveShot(*Window, QStringLiteral("bank-page"));
     Click("BtnGlobalPrefs");
-    SaveShot(*Window, "preferences-panel");
+    SaveShot(*Window, QStringLiteral("preferences-panel"));
     Click("BtnPrefsDone");
     const DialogSeen again = ClickAndAnswer("BtnBEBankFileSave", InFiles("again.SPB"));
     EXPECT_EQ(again.Proposed, InFiles("live"));

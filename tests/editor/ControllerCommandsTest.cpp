@@ -210,7 +210,7 @@ TEST_F(ControllerCommandsTest, TheMappingPageListsChangesAndRemovesMappingsAtEve
     QTableWidget& list = page.List();
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(list.item(0, 0)->text(), QStringLiteral("ch 3 CC 74"));
-    EXPECT_EQ(list.item(0, 2)->text(), QStringLiteral("LFOSpeed layer 2"));
+    EXPECT_EQ(list.item(0, 2)->text(), QStringLiteral("LFO speed, layer 2"));
     EXPECT_EQ(list.item(1, 0)->text(), QStringLiteral("ch 16 NRPN 130"));
     EXPECT_EQ(list.item(1, 1)->text(), QStringLiteral("Button"));
     EXPECT_EQ(list.item(1, 2)->text(), QStringLiteral("Undo"));
@@ -273,6 +273,38 @@ TEST_F(ControllerActions, CompareAndUndoFromButtons) {
     Press(81);
     EXPECT_EQ(Bank().GetLFOSpeed(Perf(), 1), original);
     QTRY_COMPARE(Get<TVurxPoti>("PotiLFOSpeed").Position(), original);
+}
+
+// The mapping page says what a controller turns as the performance page names the control, and
+// what a button does as the action chooser offers it; the file keeps its own names.
+TEST_F(ControllerCommandsTest, TheMappingPageNamesTargetsAsThePerformancePageDoes) {
+    const struct {
+        ControllerTarget Target;
+        const char* Shown;
+    } mappings[] = {
+        {ParameterTarget{Param::FilterCutoff, 1, true}, "Filter cutoff-frequency, all layers"},
+        {ParameterTarget{Param::LFOSpeed, 3, false}, "LFO speed, layer 3"},
+        {ParameterTarget{Param::ArpTempo, 0, false}, "Arpeggiator tempo"},
+        {ParameterTarget{Param::SceneKnob, 11, false}, "Knob 3, scene 2"},
+        {ParameterTarget{Param::KnobValue, 5, false}, "Knob 5"},
+        {ControllerAction::PreviousPerformance, "Previous performance"},
+    };
+    int number = 20;
+    for (const auto& mapping : mappings) {
+        Input().Learn(mapping.Target, QString());
+        Play(Cc(1, number++, 127));
+    }
+    Commands().ShowMappings();
+    QTableWidget& list = Commands().MappingsWindow()->List();
+    ASSERT_EQ(list.rowCount(), static_cast<int>(std::size(mappings)));
+    for (int row = 0; row < list.rowCount(); ++row) {
+        EXPECT_EQ(list.item(row, 2)->text(), QString::fromLatin1(mappings[row].Shown));
+    }
+    EXPECT_EQ(Commands().MappingsWindow()->ActionChooser().itemText(0),
+              QStringLiteral("Next performance"));
+    EXPECT_EQ(
+        ControllerMappingsFile(DataPaths::ControllerMappingsPath()).Load().Mappings.back().Target,
+        ControllerTarget(ControllerAction::PreviousPerformance));
 }
 
 // SONVIRELLE_SHOTS=<folder> keeps the page as the README shows it.

@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <set>
+
 namespace sonvirelle::testing {
 namespace {
 
@@ -27,11 +29,13 @@ class ExploreWindowTest : public ::testing::Test {
 protected:
     CapturingEditorPrompts Prompts;
     std::unique_ptr<TMainWindow> Window;
+    QString StoredLocks; // the locks in the settings the window starts with
 
     void SetUp() override {
         Preferences preferences;
         preferences.MidiInDevice = QString::fromLatin1(BuiltInEmulatorName);
         preferences.MidiOutDevice = preferences.MidiInDevice;
+        preferences.ExploreLocks = StoredLocks;
         SavePreferences(preferences);
         EditorEnvironment environment;
         environment.MakeBackends = [] {
@@ -110,6 +114,65 @@ TEST_F(ExploreWindowTest, RandomizeWithTheKeysKeepsALockedLayerAndIsOneStep) {
     EXPECT_EQ(explore.SeedField().value(), 2) << "the next press gives another sound";
     Undo();
     EXPECT_EQ(Edited(), before);
+}
+
+// Settings kept by an earlier version: the locks by the catalogue's names, as the command line's
+// --keep takes them.
+class StoredLocksTest : public ExploreWindowTest {
+protected:
+    StoredLocksTest() { StoredLocks = QStringLiteral("arpeggio,FilterCutoff"); }
+};
+
+TEST_F(StoredLocksTest, TheLockListReadsAsThePageWhileTheSettingsKeepTheCatalogueNames) {
+    ExploreWindow& explore = Open(ExploreWindow::Mode::Randomize);
+    QTableWidget& locks = explore.LockList();
+    const auto rowOf = [&](const QString& name, const QString& where) {
+        for (int row = 0; row < locks.rowCount(); ++row) {
+            if (locks.item(row, 0)->text() == name && locks.item(row, 1)->text() == where) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    const struct {
+        const char* Name;
+        const char* Where;
+        bool Kept;
+    } shown[] = {
+        {"Arpeggio", "", true},
+        {"Filter cutoff-frequency", "Every layer", true},
+        {"Volume", "Every layer", false},
+        {"Reverb-send level", "Every layer", false},
+        {"Performance master volume", "Common", false},
+        {"Knobs 1-8, actual settings", "Common", false},
+        {"Knobs 1-8, scene 1 and 2 settings", "Common", false},
+        {"Arpeggiator tempo", "Arpeggio", false},
+        {"Reverb effect type", "Effects", false},
+    };
+    for (const auto& line : shown) {
+        SCOPED_TRACE(line.Name);
+        const int row = rowOf(QString::fromLatin1(line.Name), QString::fromLatin1(line.Where));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(locks.item(row, 0)->checkState() == Qt::Checked, line.Kept);
+    }
+    const int cutoff =
+        rowOf(QStringLiteral("Filter cutoff-frequency"), QStringLiteral("Every layer"));
+    EXPECT_EQ(locks.item(cutoff, 0)->data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("Filter cutoff-frequency, every layer"));
+    std::set<std::pair<QString, QString>> seen;
+    for (int row = 0; row < locks.rowCount(); ++row) {
+        EXPECT_TRUE(seen.insert({locks.item(row, 0)->text(), locks.item(row, 1)->text()}).second)
+            << "two rows read " << locks.item(row, 0)->text().toStdString();
+    }
+
+    // A tick is stored by the catalogue's name.
+    QTableWidgetItem* tempo =
+        locks.item(rowOf(QStringLiteral("Arpeggiator tempo"), QStringLiteral("Arpeggio")), 0);
+    locks.scrollToItem(tempo);
+    const QRect box = locks.visualItemRect(tempo);
+    QTest::mouseClick(locks.viewport(), Qt::LeftButton, {},
+                      QPoint(box.left() + box.height() / 2 + 2, box.center().y()));
+    EXPECT_EQ(Window->Prefs().ExploreLocks, QStringLiteral("arpeggio,ArpTempo,FilterCutoff"));
 }
 
 TEST_F(ExploreWindowTest, APadDragMorphsAmongFourCornersAndIsOneStep) {
@@ -209,6 +272,7 @@ TEST_F(ExploreWindowTest, EachModeDrawsWithItsContents) {
 
     const QString folder = qEnvironmentVariable("SONVIRELLE_SHOTS");
     const auto shoot = [&](const char* name) {
+        QTest::qWait(20); // as the screen shows it: laid out again after a change
         const QImage picture = explore.grab().toImage();
         ASSERT_FALSE(picture.isNull());
         if (!folder.isEmpty()) {
@@ -249,6 +313,10 @@ TEST_F(ExploreWindowTest, EachModeDrawsWithItsContents) {
     EXPECT_GT(explore.Tile(0).sizeHint().height(), tileAt100.height() * 3 / 2);
     explore.resize(explore.sizeHint().expandedTo(explore.size()));
     shoot("climb-200");
+    explore.ShowMode(ExploreWindow::Mode::Randomize);
+    shoot("randomize-200");
+    explore.ShowMode(ExploreWindow::Mode::Morph);
+    shoot("morph-200");
 }
 
 } // namespace

@@ -2,20 +2,39 @@
 // a large one that holds the window at 300 % and a small one (1280 x 1024) that does not.
 
 #include "AreaTestSupport.h"
+#include "ChangesWindow.h"
+#include "ControllerCommands.h"
+#include "ControllerMappingsWindow.h"
+#include "ControllerTestSupport.h"
+#include "ExploreTool.h"
+#include "ExploreWindow.h"
 #include "LayerArea.h"
+#include "LibraryWindow.h"
+#include "MidiMonitorWindow.h"
 #include "MixStripArea.h"
 #include "PageArt.h"
 #include "PageBackground.h"
 #include "PageLayout.h"
 #include "PageZoom.h"
+#include "PerformanceComparison.h"
 #include "Skin.h"
+#include "TPerfBank.h"
+#include "WindowShot.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QListView>
 #include <QMenu>
 #include <QScreen>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <random>
 
 namespace sonvirelle::testing {
@@ -350,6 +369,122 @@ TEST_F(WindowZoom, TheZoomIsStoredAndTheNextWindowOpensAtIt) {
     EXPECT_EQ(Window->size(), QSize(1803, 1500));
     EXPECT_EQ(Window->Controls().Find("PotiLFOSpeed")->geometry(),
               TVurxGraphicControl::Zoomed(QRect(15, 18, 25, 25), 2.5));
+}
+
+// The windows beside the faceplate, each with rows in its list.
+class ToolWindowZoom
+    : public AreaWindowTest<LayerArea, MixStripArea, PerformanceComparison, ExploreTool> {
+protected:
+    QTemporaryDir Folder;
+
+    void Prepare(EditorEnvironment& environment) override {
+        environment.LibraryFile = Folder.filePath(QStringLiteral("library.sqlite"));
+    }
+    void SetUp() override {
+        ASSERT_GE(QGuiApplication::screens().size(), 2)
+            << "run with QT_QPA_PLATFORM=offscreen:configfile=tests/data/two-screens.json";
+        AreaWindowTest::SetUp();
+    }
+
+    // A few named performances in the library, three of them in a set list.
+    void FillLibrary() {
+        const char* names[] = {"Warm Pad", "Glass EP", "Fat Bass", "Brass Up"};
+        for (int slot = 0; slot < 4; ++slot) {
+            PerformanceRecord record = MakeInitPerf();
+            std::fill_n(record.begin(), NameLength, ' ');
+            std::copy_n(names[slot], std::strlen(names[slot]), record.begin());
+            record[8] = static_cast<std::uint8_t>(slot + 1);
+            Bank().CopyIn(slot, record);
+        }
+        Window->Library().RecordSlots(
+            Bank(), {0, 1, 2, 3}, Folder.filePath(QStringLiteral("Friday.SPB")), SeenHow::Loaded);
+        LibraryStore& store = Window->Library().Store();
+        const std::optional<qint64> setList = store.CreateSetList(QStringLiteral("Friday gig"));
+        ASSERT_TRUE(setList.has_value());
+        const std::vector<qint64> ids = store.SearchIds({});
+        ASSERT_GE(ids.size(), 3u);
+        ASSERT_TRUE(store.InsertIntoSetList(*setList, 0, std::span(ids).first(3)));
+    }
+
+    void OpenFromMenu(const QString& text) {
+        QMenu menu;
+        Window->ContextMenu().Fill(menu);
+        for (QAction* action : menu.actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << text.toStdString() << " is not in the page menu";
+    }
+};
+
+// At 200 % a list's text is twice as large as at 100 %, as the rest of its window's, and its first
+// row holds the text whole: no line cut at the top or bottom, no column that cuts its word.
+TEST_F(ToolWindowZoom, EveryToolWindowsListGrowsWithTheZoomAndCutsNoText) {
+    FillLibrary();
+    ControllerInput& input = Window->Controllers().Input();
+    input.Learn(ParameterTarget{Param::FilterCutoff, 2, false}, QString());
+    input.Take(ControlChange(1, 74, 0));
+    Window->ShowMidiMonitor(); // it lists from its first opening on
+    TurnKnob("PotiLFOSpeed", 20);
+    Window->MidiMonitor()->RefreshList();
+
+    Window->activateWindow();
+    QTest::keyClick(Window.get(), Qt::Key_L, Qt::ControlModifier);
+    LibraryWindow& library = *Window->Library().Window();
+    Window->Controllers().ShowMappings();
+    OpenFromMenu(QStringLiteral("What changed"));
+    Window->activateWindow();
+    QTest::keyClick(Window.get(), Qt::Key_E, Qt::ControlModifier);
+    auto* explore = Window->findChild<ExploreWindow*>();
+    ASSERT_NE(explore, nullptr);
+    auto* changes = Window->findChild<ChangesWindow*>();
+    ASSERT_NE(changes, nullptr);
+
+    const struct {
+        const char* Name;
+        QAbstractItemView* List;
+    } lists[] = {
+        {"library", library.findChild<QTableView*>(QStringLiteral("LibraryList"))},
+        {"set-list", library.findChild<QListView*>(QStringLiteral("SetListEntries"))},
+        {"midi-monitor", Window->MidiMonitor()->findChild<QTableView*>()},
+        {"controller-mappings", &Window->Controllers().MappingsWindow()->List()},
+        {"what-changed", &changes->List()},
+        {"explore-locks", &explore->LockList()},
+    };
+    std::map<const char*, int> textAtHundred;
+    for (const int percent : {100, 200}) {
+        Window->SetZoomPercent(percent);
+        ASSERT_EQ(Window->ZoomPercent(), percent);
+        for (const auto& list : lists) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 %").arg(list.Name).arg(percent).toStdString());
+            ASSERT_NE(list.List, nullptr);
+            QTest::qWait(20); // laid out again, and the choosers a list replaced gone
+            const int text = QFontInfo(list.List->font()).pixelSize();
+            if (percent == 100) {
+                textAtHundred[list.Name] = text;
+            } else {
+                EXPECT_NEAR(text, 2 * textAtHundred[list.Name], 1);
+            }
+            const QAbstractItemModel& rows = *list.List->model();
+            ASSERT_GT(rows.rowCount(), 0);
+            const QFontMetrics metrics(list.List->font());
+            for (int column = 0; column + 1 < rows.columnCount(); ++column) {
+                const QModelIndex cell = rows.index(0, column);
+                const QRect place = list.List->visualRect(cell);
+                if (place.isEmpty()) {
+                    continue; // a hidden column
+                }
+                EXPECT_GE(place.height(), metrics.height()) << "column " << column;
+                EXPECT_LE(metrics.horizontalAdvance(cell.data().toString()), place.width())
+                    << "column " << column << ": " << cell.data().toString().toStdString();
+            }
+            SaveShot(*list.List->window(),
+                     QStringLiteral("%1-%2").arg(QLatin1String(list.Name)).arg(percent));
+        }
+    }
+    Window->SetZoomPercent(100);
 }
 
 } // namespace
