@@ -32,6 +32,12 @@ public:
 
     SplitSysExJoiner() { Joined.reserve(4096); }
     void Take(std::span<const std::uint8_t> event, const MidiInputHandler& handler);
+    // Events were lost before the next one: a SysEx under way lacks a part, and data bytes up to
+    // the next status byte are the rest of one that does. Both are dropped rather than joined.
+    void EventsLost() {
+        Joined.clear();
+        Discarding = true;
+    }
 
 private:
     void Discard(std::span<const std::uint8_t> event, const MidiInputHandler& handler);

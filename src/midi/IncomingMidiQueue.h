@@ -12,8 +12,7 @@ namespace sonvirelle {
 
 // Incoming messages on their way from the backend's thread to the window's thread. The backend
 // side only copies the bytes in and learns whether the receiving side must be woken: once per
-// batch, not once per message, so a burst costs the MIDI thread (on JACK the realtime thread)
-// next to nothing.
+// batch, not once per message, so a burst costs the MIDI thread next to nothing.
 class IncomingMidiQueue {
 public:
     struct Message {

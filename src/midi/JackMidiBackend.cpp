@@ -1,19 +1,24 @@
 #include "JackMidiBackend.h"
 
 #include "IncomingMessages.h"
+#include "JackInputRing.h"
 #include "JackSendPacer.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <semaphore.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -24,6 +29,9 @@ namespace {
 
 // What waits for the process callback on one output: a few seconds of anything a musician sends.
 constexpr std::size_t OutputRingBytes = 64 * 1024;
+// What waits for the reader on one input: many cycles of the most a port takes in one (32 KB),
+// so that only a reader kept from running for a long time loses anything.
+constexpr std::size_t InputRingBytes = 1024 * 1024;
 // "instrument in", then "instrument in 2" ... where several connections are open for one thing.
 constexpr int MostPortsOfOneName = 99;
 
@@ -39,13 +47,45 @@ void SilenceJackLibrary() {
 
 } // namespace
 
-// One open input: what arrives on it goes to the handler, on JACK's realtime thread.
+// One open input. The process callback copies what arrives into the ring; the client's reader
+// thread joins it into whole messages and hands them to the handler.
 struct JackInputPort {
     jack_port_t* Port = nullptr;
     MidiInputHandler Handler;
-    SplitSysExJoiner Joiner;
+    JackInputRing Ring{InputRingBytes};
+    SplitSysExJoiner Joiner;          // the reader's
+    std::uint64_t LossesReported = 0; // the reader's
 
-    void Take(std::span<const std::uint8_t> event) { Joiner.Take(event, Handler); }
+    // The realtime thread: true when anything arrived.
+    bool Receive(void* buffer) {
+        const jack_nframes_t count = jack_midi_get_event_count(buffer);
+        for (jack_nframes_t index = 0; index < count; ++index) {
+            jack_midi_event_t event{};
+            if (jack_midi_event_get(&event, buffer, index) == 0) {
+                Ring.Write({event.buffer, event.size});
+            }
+        }
+        return count > 0;
+    }
+
+    // The reader thread.
+    void HandOn() {
+        while (const std::optional<JackInputRing::Event> event = Ring.Read()) {
+            if (event->AfterLoss) {
+                Joiner.EventsLost();
+            }
+            Joiner.Take(event->Bytes, Handler);
+        }
+        const std::uint64_t lost = Ring.Lost();
+        if (lost != LossesReported) {
+            std::fprintf(stderr,
+                         "sonvirelle: JACK port \"%s\" dropped %llu incoming events: they came "
+                         "faster than the program took them\n",
+                         jack_port_short_name(Port),
+                         static_cast<unsigned long long>(lost - LossesReported));
+            LossesReported = lost;
+        }
+    }
 };
 
 // One open output: messages wait in a ring, written by Send and read by the process callback,
@@ -100,7 +140,13 @@ public:
         return client;
     }
 
-    ~JackMidiClient() { jack_client_close(Client); }
+    ~JackMidiClient() {
+        jack_client_close(Client);
+        Stopping.store(true);
+        sem_post(&Received);
+        Reader.join();
+        sem_destroy(&Received);
+    }
     JackMidiClient(const JackMidiClient&) = delete;
     JackMidiClient& operator=(const JackMidiClient&) = delete;
 
@@ -184,42 +230,88 @@ public:
     }
 
     void Add(JackInputPort& port) {
-        std::lock_guard lock(PortsMutex);
-        Inputs.push_back(&port);
+        Change([&](Ports& ports) { ports.Inputs.push_back(&port); });
     }
     void Add(JackOutputPort& port) {
-        std::lock_guard lock(PortsMutex);
-        Outputs.push_back(&port);
+        Change([&](Ports& ports) { ports.Outputs.push_back(&port); });
     }
-    // Once this returns, the process callback no longer touches the port.
+    // Once this returns, neither the process callback nor the reader touches the port.
     void Remove(JackInputPort& port) {
-        std::lock_guard lock(PortsMutex);
-        std::erase(Inputs, &port);
+        Change([&](Ports& ports) { std::erase(ports.Inputs, &port); });
     }
     void Remove(JackOutputPort& port) {
-        std::lock_guard lock(PortsMutex);
-        std::erase(Outputs, &port);
+        Change([&](Ports& ports) { std::erase(ports.Outputs, &port); });
     }
 
 private:
-    explicit JackMidiClient(jack_client_t* client) : Client(client) {}
+    // The ports the process callback and the reader serve. Lists once published never change:
+    // a change publishes new ones.
+    struct Ports {
+        std::vector<JackInputPort*> Inputs;
+        std::vector<JackOutputPort*> Outputs;
+    };
 
-    // The realtime thread. The lock is only ever held elsewhere for a list's push or erase.
-    static int Process(jack_nframes_t frames, void* self) {
-        auto& client = *static_cast<JackMidiClient*>(self);
-        std::lock_guard lock(client.PortsMutex);
-        for (JackInputPort* input : client.Inputs) {
-            void* buffer = jack_port_get_buffer(input->Port, frames);
-            const jack_nframes_t count = jack_midi_get_event_count(buffer);
-            for (jack_nframes_t index = 0; index < count; ++index) {
-                jack_midi_event_t event{};
-                if (jack_midi_event_get(&event, buffer, index) == 0) {
-                    input->Take({event.buffer, event.size});
-                }
+    explicit JackMidiClient(jack_client_t* client) : Client(client) {
+        Published.store(Current.get());
+        sem_init(&Received, 0, 0);
+        Reader = std::thread([this] { ReadInputs(); });
+    }
+
+    // Publishes changed lists and frees the old ones once nothing can be using them: the reader
+    // takes the lists under its lock, and the process callback in a cycle of its own.
+    template <typename Edit> void Change(Edit edit) {
+        std::lock_guard changing(ChangeMutex);
+        auto changed = std::make_unique<Ports>(*Current);
+        edit(*changed);
+        {
+            std::lock_guard reading(ReaderMutex);
+            Published.store(changed.get());
+        }
+        WaitForCycleUnderWay();
+        Current = std::move(changed);
+    }
+
+    // A cycle under way may still use the lists published before; a cycle that starts later
+    // takes the new ones. Once the server has gone, there are no cycles.
+    void WaitForCycleUnderWay() const {
+        const std::uint64_t cycle = Cycles.load();
+        while (InCycle.load() && Cycles.load() == cycle && !ServerGone()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+
+    // The reader thread: hands on what the inputs received, woken after each cycle that
+    // brought anything.
+    void ReadInputs() {
+        while (true) {
+            while (sem_wait(&Received) != 0 && errno == EINTR) {
+            }
+            if (Stopping.load()) {
+                return;
+            }
+            std::lock_guard reading(ReaderMutex);
+            for (JackInputPort* input : Published.load()->Inputs) {
+                input->HandOn();
             }
         }
+    }
+
+    // The realtime thread: it takes no lock, allocates nothing and waits for nobody. What
+    // arrives goes into the inputs' rings for the reader; what waits in the outputs' rings goes
+    // out.
+    static int Process(jack_nframes_t frames, void* self) {
+        auto& client = *static_cast<JackMidiClient*>(self);
+        client.InCycle.store(true);
+        const Ports& ports = *client.Published.load();
+        bool received = false;
+        for (JackInputPort* input : ports.Inputs) {
+            received = input->Receive(jack_port_get_buffer(input->Port, frames)) || received;
+        }
+        if (received) {
+            sem_post(&client.Received);
+        }
         const jack_nframes_t cycleStart = jack_last_frame_time(client.Client);
-        for (JackOutputPort* output : client.Outputs) {
+        for (JackOutputPort* output : ports.Outputs) {
             void* buffer = jack_port_get_buffer(output->Port, frames);
             jack_midi_clear_buffer(buffer);
             const std::size_t longest = jack_midi_max_event_size(buffer);
@@ -227,6 +319,7 @@ private:
             output->Drain(buffer, cycleStart, longest);
         }
         ++client.Cycles;
+        client.InCycle.store(false);
         return 0;
     }
 
@@ -238,9 +331,16 @@ private:
     std::atomic<bool> Gone{false};
     std::atomic<std::size_t> LongestEventBytes{0};
     std::atomic<std::uint64_t> Cycles{0};
-    std::mutex PortsMutex;
-    std::vector<JackInputPort*> Inputs;
-    std::vector<JackOutputPort*> Outputs;
+    std::atomic<bool> InCycle{false};
+
+    std::mutex ChangeMutex; // one change of the lists at a time
+    std::unique_ptr<Ports> Current = std::make_unique<Ports>();
+    std::atomic<const Ports*> Published{nullptr};
+
+    std::mutex ReaderMutex; // held by the reader while it hands on
+    sem_t Received{};       // posted by the process callback
+    std::atomic<bool> Stopping{false};
+    std::thread Reader;
 };
 
 namespace {
@@ -260,6 +360,8 @@ public:
     }
     JackInputConnection(const JackInputConnection&) = delete;
     JackInputConnection& operator=(const JackInputConnection&) = delete;
+
+    std::uint64_t LostIncoming() const override { return Port.Ring.Lost(); }
 
 private:
     std::shared_ptr<JackMidiClient> Client;

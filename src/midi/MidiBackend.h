@@ -19,7 +19,8 @@ struct MidiResult {
 enum class MidiDirection { In, Out };
 
 // Called on the backend's own thread with every complete incoming message (a SysEx whole, F0 to
-// F7). It must copy what it needs and return at once: on JACK it runs in the realtime thread.
+// F7). It must copy what it needs and return at once: what arrives meanwhile waits, on JACK in a
+// ring of limited size.
 using MidiInputHandler = std::function<void(std::span<const std::uint8_t> message)>;
 
 // An open input. Destroying it closes it; once the destructor returns, the handler is never
@@ -27,6 +28,8 @@ using MidiInputHandler = std::function<void(std::span<const std::uint8_t> messag
 class MidiInputConnection {
 public:
     virtual ~MidiInputConnection() = default;
+    // Incoming events dropped because they came faster than the handler took them.
+    virtual std::uint64_t LostIncoming() const { return 0; }
 };
 
 // An open output. Destroying it closes it.

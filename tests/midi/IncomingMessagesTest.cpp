@@ -151,5 +151,43 @@ TEST(SplitSysExJoin, DropsASysExThatNeverEnds) {
            "whole";
 }
 
+// Events lost between two others (the backend could not keep up) leave a SysEx with a part
+// missing: what stands on either side of the gap is never joined into one.
+TEST(SplitSysExJoin, NeverJoinsAcrossLostEvents) {
+    const struct {
+        const char* what;
+        std::vector<Bytes> before, after;
+        std::vector<Bytes> handedOn;
+    } cases[] = {
+        {"a middle part was lost: the SysEx is dropped, the note after it kept",
+         {{0xF0, 0x43, 0x10}},
+         {{0x01, 0xF7}, {0x90, 0x3C, 0x64}},
+         {{0x90, 0x3C, 0x64}}},
+        {"the first part was lost: the rest is dropped up to its end, a clock byte in it kept",
+         {},
+         {{0x63, 0xF8, 0x00}, {0x01, 0xF7, 0xC0, 0x05}},
+         {{0xF8}, {0xC0, 0x05}}},
+        {"whole messages on both sides go on as they are",
+         {{0x90, 0x3C, 0x64}},
+         {{0xF0, 0x01, 0xF7}},
+         {{0x90, 0x3C, 0x64}, {0xF0, 0x01, 0xF7}}},
+    };
+    for (const auto& c : cases) {
+        SplitSysExJoiner joiner;
+        std::vector<Bytes> handedOn;
+        const auto keep = [&](std::span<const std::uint8_t> message) {
+            handedOn.emplace_back(message.begin(), message.end());
+        };
+        for (const Bytes& event : c.before) {
+            joiner.Take(event, keep);
+        }
+        joiner.EventsLost();
+        for (const Bytes& event : c.after) {
+            joiner.Take(event, keep);
+        }
+        EXPECT_EQ(handedOn, c.handedOn) << c.what;
+    }
+}
+
 } // namespace
 } // namespace sonvirelle

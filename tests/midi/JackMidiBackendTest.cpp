@@ -2,14 +2,18 @@
 #include "JackTestSupport.h"
 
 #include <jack/jack.h>
+#include <jack/midiport.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <set>
 #include <thread>
 
 namespace sonvirelle {
 namespace {
 
+using testing::Bytes;
 using testing::JackFixture;
 using testing::UniqueName;
 using testing::WaitFor;
@@ -34,7 +38,166 @@ Names PortsOfClientsNamed(const std::string& client) {
     return names;
 }
 
+// A JACK client of the test's own whose output puts out the events it is given as fast as the
+// server takes them: as many in each cycle as fit, over and over again where asked to.
+class JackEventSource {
+public:
+    JackEventSource(std::vector<Bytes> events, bool repeat)
+        : Events(std::move(events)), Repeat(repeat),
+          Client(jack_client_open(UniqueName("source").c_str(), JackNoStartServer, nullptr)) {
+        if (Client != nullptr) {
+            Port = jack_port_register(Client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+            jack_set_process_callback(Client, &JackEventSource::Process, this);
+            jack_activate(Client);
+        }
+    }
+    ~JackEventSource() {
+        if (Client != nullptr) {
+            jack_client_close(Client);
+        }
+    }
+    JackEventSource(const JackEventSource&) = delete;
+    JackEventSource& operator=(const JackEventSource&) = delete;
+
+    std::string PortName() const { return Port != nullptr ? jack_port_name(Port) : "no source"; }
+    void Start() { Running.store(true); }
+    void Stop() { Running.store(false); }
+
+private:
+    static int Process(jack_nframes_t frames, void* self) {
+        auto& source = *static_cast<JackEventSource*>(self);
+        void* buffer = jack_port_get_buffer(source.Port, frames);
+        jack_midi_clear_buffer(buffer);
+        std::size_t next = source.Next.load();
+        while (source.Running.load() && (source.Repeat || next < source.Events.size())) {
+            const Bytes& event = source.Events[next % source.Events.size()];
+            if (jack_midi_event_write(buffer, 0, event.data(), event.size()) != 0) {
+                break; // the cycle is full
+            }
+            ++next;
+        }
+        source.Next.store(next);
+        return 0;
+    }
+
+    const std::vector<Bytes> Events;
+    const bool Repeat;
+    jack_client_t* const Client;
+    jack_port_t* Port = nullptr;
+    std::atomic<bool> Running{false};
+    std::atomic<std::size_t> Next{0};
+};
+
+// What an input's handler was given, in order; filled on the backend's thread.
+struct HandedOn {
+    std::mutex Mutex;
+    std::vector<Bytes> Messages;
+
+    MidiInputHandler Handler() {
+        return [this](std::span<const std::uint8_t> message) {
+            std::lock_guard lock(Mutex);
+            Messages.emplace_back(message.begin(), message.end());
+        };
+    }
+    std::vector<Bytes> Copy() {
+        std::lock_guard lock(Mutex);
+        return Messages;
+    }
+};
+
 using OneJackClient = JackFixture;
+
+// Thousands of events in each cycle, with a SysEx in parts among them, as a bridge from a cable
+// passes a long one on.
+TEST_F(OneJackClient, ABurstArrivesCompleteAndInOrderWithASplitSysExJoined) {
+    const auto backend = JackMidiBackend::Open(UniqueName("burst"));
+    ASSERT_TRUE(backend);
+    constexpr int Notes = 20000;
+    testing::ExpectExchangeSucceeds([&](int channel) -> std::string {
+        std::vector<Bytes> events;
+        std::vector<Bytes> expected;
+        for (int note = 0; note < Notes; ++note) {
+            if (note == Notes / 2) {
+                const std::vector<Bytes> parts = {{0xF0, 0x7D, 0x01}, {0xF8}, {0x02}, {0x03, 0xF7}};
+                events.insert(events.end(), parts.begin(), parts.end());
+                expected.push_back({0xF8});
+                expected.push_back({0xF0, 0x7D, 0x01, 0x02, 0x03, 0xF7});
+            }
+            events.push_back({static_cast<std::uint8_t>(0x90 + channel - 1),
+                              static_cast<std::uint8_t>(note / 128 % 128),
+                              static_cast<std::uint8_t>(note % 128)});
+            expected.push_back(events.back());
+        }
+        JackEventSource source(events, false);
+        HandedOn handedOn;
+        auto opening = backend->OpenInput(source.PortName(), "burst in", handedOn.Handler());
+        if (!opening.Connection) {
+            return opening.Result.Error;
+        }
+        source.Start();
+        WaitFor([&] { return handedOn.Copy().size() >= expected.size(); }, std::chrono::seconds(5));
+        if (opening.Connection->LostIncoming() != 0) {
+            return std::to_string(opening.Connection->LostIncoming()) + " events lost";
+        }
+        const std::vector<Bytes> arrived = handedOn.Copy();
+        return arrived == expected
+                   ? std::string()
+                   : "lost, doubled or reordered: " + std::to_string(arrived.size()) +
+                         " messages arrived";
+    });
+}
+
+// The reader stops while a source floods the input with a SysEx in three parts, over and over:
+// the process callback goes on, drops what the ring cannot take and counts it, and no message
+// is joined from parts on either side of a gap.
+TEST_F(OneJackClient, AnInputThatFallsBehindDropsWholeMessagesAndCountsWhatItLost) {
+    const auto backend = JackMidiBackend::Open(UniqueName("behind"));
+    ASSERT_TRUE(backend);
+    Bytes first(340, 0x11);
+    first[0] = 0xF0;
+    first[1] = 0x7D;
+    Bytes last(340, 0x33);
+    last.back() = 0xF7;
+    const std::vector<Bytes> parts = {first, Bytes(340, 0x22), last};
+    Bytes whole;
+    for (const Bytes& part : parts) {
+        whole.insert(whole.end(), part.begin(), part.end());
+    }
+    testing::ExpectExchangeSucceeds([&](int) -> std::string {
+        JackEventSource source(parts, true);
+        std::atomic<bool> holding{true};
+        HandedOn handedOn;
+        auto opening = backend->OpenInput(
+            source.PortName(), "behind in",
+            [&, keep = handedOn.Handler()](std::span<const std::uint8_t> message) {
+                while (holding.load()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                keep(message);
+            });
+        if (!opening.Connection) {
+            return opening.Result.Error;
+        }
+        source.Start();
+        const bool lost = WaitFor([&] { return opening.Connection->LostIncoming() > 0; },
+                                  std::chrono::seconds(10));
+        holding.store(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the flood goes on
+        source.Stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (!lost) {
+            return "nothing was lost while the reader stood still";
+        }
+        const std::vector<Bytes> arrived = handedOn.Copy();
+        const auto broken = std::count_if(arrived.begin(), arrived.end(),
+                                          [&](const Bytes& message) { return message != whole; });
+        if (arrived.empty() || broken != 0) {
+            return std::to_string(broken) + " of " + std::to_string(arrived.size()) +
+                   " messages were not the SysEx sent";
+        }
+        return {};
+    });
+}
 
 TEST_F(OneJackClient, CarriesThePortsOwnPortsNamedForWhatTheyAre) {
     StartEmulator();
