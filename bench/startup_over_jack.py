@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Start-up of the built editor as a user starts it under X, with no MIDI at all and with the
 instrument's JACK ports stored, against an empty Qt Widgets window of the same size: the time
-from starting the program to its window painted, the three started in turn, best of five.
+from starting the program to its window painted, the three started in turn, best of five
+(after one round that is not counted).
 
     startup_over_jack.py BIN_FOLDER [RUNS]
 
@@ -12,6 +13,7 @@ empty_window (a Release build: build-bench/bin).
 
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -85,17 +87,24 @@ def main():
                  ("the editor, no MIDI at all", editor, without_midi, ""),
                  ("the instrument's JACK ports stored", editor, environment, stored)]
         times = {case[0]: [] for case in cases}
-        for _ in range(runs):
+        # A first round that is not counted: every counted start then follows another program's
+        # exit, as the X and JACK servers tidy up after it. Without it the very first start,
+        # which follows nothing, comes out a third faster than the same program's later ones.
+        for counted in [False] + [True] * runs:
             for name, command, settings_environment, devices in cases:
                 with open(os.path.join(settings_folder, "Sonvirelle.conf"), "w") as settings:
                     settings.write("[Zq4n]\nFindInstrument=0\n" + devices)
-                times[name].append(start_once(command, settings_environment))
+                taken = start_once(command, settings_environment)
+                if counted:
+                    times[name].append(taken)
         best = {name: min(taken) for name, taken in times.items()}
+        median = {name: statistics.median(taken) for name, taken in times.items()}
         for name in times:
-            print(f"{name:36} best {best[name]:6.1f} ms  (runs: "
+            print(f"{name:36} best {best[name]:6.1f} ms, median {median[name]:6.1f} ms  (runs: "
                   + ", ".join(f"{t:.1f}" for t in times[name]) + ")")
         floor, plain, jack = best.values()
-        print(f"{'no MIDI against the empty window':36} {plain / floor:6.2f} x   (budget: 2.5 x)")
+        print(f"{'no MIDI against the empty window':36} {plain / floor:6.2f} x   (budget: 2.5 x; "
+              f"medians {median[cases[1][0]] / median[cases[0][0]]:.2f} x)")
         print(f"{'JACK ports stored minus no MIDI':36} {jack - plain:+6.1f} ms  "
               "(budget: within 100 ms)")
     finally:
